@@ -1,0 +1,119 @@
+#pragma once
+// The process-wide per-slot tables. Entry s−1 of every table belongs to account slot s (1..200).
+// Every table shared between threads synchronises itself: readers never see a half-written
+// text, appends from several threads are serialised, and a status entry has a compare-and-set
+// for the writes that must never replace "停止".
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plugin/plugin_object.h"
+#include "runtime/thread.h"
+
+namespace orvo::app {
+
+using plugin::PluginObject;
+using plugin::WindowHandle;
+
+inline constexpr int kSlotCount = 200;
+inline constexpr const char* kStopText = "停止";
+
+// A growable list shared between threads; readers take copies.
+template <typename T>
+class SharedList {
+ public:
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    items_.clear();
+  }
+  void Append(T item) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(item));
+  }
+  void Replace(std::vector<T> items) {
+    std::lock_guard lock(mutex_);
+    items_ = std::move(items);
+  }
+  std::size_t Count() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+  }
+  // The entry at a 0-based index, or nullopt past the end.
+  std::optional<T> At(std::size_t index) const {
+    std::lock_guard lock(mutex_);
+    if (index >= items_.size()) return std::nullopt;
+    return items_[index];
+  }
+  std::vector<T> Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return items_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<T> items_;
+};
+
+// The status mirrors: one text per slot, read by workers while the UI and stop threads write.
+class StatusTable {
+ public:
+  // Entry `index` (0-based); indexes outside 0..199 read as empty and ignore writes.
+  std::string Get(int index) const;
+  void Set(int index, std::string text);
+  // Replaces the entry unless it currently reads `guard`; returns whether it was replaced.
+  bool SetUnless(int index, const std::string& guard, std::string text);
+  bool IsStopped(int index) const { return Get(index) == kStopText; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::array<std::string, kSlotCount> texts_;
+};
+
+class SlotTables {
+ public:
+  // CreateSlotTables: makes every table in order; each of the 202 plugin objects runs
+  // CreatePluginInstance as it is made (which may install the component and end the process).
+  explicit SlotTables(plugin::PluginFactory& factory);
+  // ReleaseSlotTables, in its order. Closes no thread handle and stops no worker.
+  ~SlotTables();
+  SlotTables(const SlotTables&) = delete;
+  SlotTables& operator=(const SlotTables&) = delete;
+
+  // CheckPluginVersion: Ver on SetupPlugin; another version makes its instance again.
+  void CheckPluginVersion();
+
+  runtime::ThreadList SecondaryThreads;
+  SharedList<WindowHandle> SlotWindows;
+  StatusTable SlotStatus;
+  // Entry s−1 is slot s's object; `Plugin(slot)` below reads better in scripts.
+  std::vector<std::unique_ptr<PluginObject>> SlotPlugins;
+  runtime::ThreadList WorkerThreads;
+  std::mutex StatusLock;
+  SharedList<std::uint32_t> ClientProcesses;
+  SharedList<std::string> SlotAccounts;
+  std::unique_ptr<PluginObject> UiPlugin;
+  std::unique_ptr<PluginObject> SetupPlugin;
+
+  PluginObject& Plugin(int slot) { return *SlotPlugins.at(static_cast<std::size_t>(slot - 1)); }
+  // The window of a slot, or 0 when the slot has none.
+  WindowHandle Window(int slot) const {
+    return slot >= 1 ? SlotWindows.At(static_cast<std::size_t>(slot - 1)).value_or(0) : 0;
+  }
+
+  std::string StartDirectory() const;
+  void SetStartDirectory(std::string dir);
+  std::string NamePrefix() const;
+  void SetNamePrefix(std::string prefix);
+
+ private:
+  mutable std::mutex text_mutex_;
+  std::string start_directory_;
+  std::string name_prefix_;
+};
+
+}  // namespace orvo::app

@@ -1,0 +1,80 @@
+#pragma once
+// One instance of the automation component, as the rest of Orvo sees it. Every call checks for a
+// forced end of the calling thread first, so a force-ended worker stops at its next plugin call.
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "plugin/plugin.h"
+
+namespace orvo::plugin {
+
+// Makes backend instances; chosen by a setting (the COM component, Orvo's engine, a test fake).
+class PluginFactory {
+ public:
+  virtual ~PluginFactory() = default;
+  // A new instance for `slot` (1..200; 0 for the UI and set-up objects), or nullptr when no
+  // instance can be created (the component is not registered).
+  virtual std::unique_ptr<Plugin> Create(int slot) = 0;
+  // Installs the component after a failed version check and ends the process.
+  virtual void InstallComponent() = 0;
+};
+
+inline constexpr const char* kRequiredVersion = "7.2450";
+
+class PluginObject {
+ public:
+  PluginObject(PluginFactory& factory, int slot) : factory_(factory), slot_(slot) {}
+  PluginObject(const PluginObject&) = delete;
+  PluginObject& operator=(const PluginObject&) = delete;
+
+  // Creates this object's instance (replacing any earlier one) and checks its version; a
+  // missing instance or another version installs the component, which ends the process.
+  void CreatePluginInstance();
+
+  int slot() const { return slot_; }
+  bool has_instance() const;
+  // Releases the instance (the exit routine).
+  void Release();
+
+  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
+                       const std::string& delta, double similarity, int direction);
+  std::string FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
+                       const std::string& colours, double similarity);
+  int MoveTo(int x, int y);
+  int LeftClick();
+  int RightClick();
+  int LeftDoubleClick();
+  int WheelDown();
+  int KeyPress(int virtual_key);
+  int KeyDown(int virtual_key);
+  int KeyUp(int virtual_key);
+  int SendString(WindowHandle window, const std::string& text);
+  int SetPath(const std::string& path);
+  int SetDict(int index, const std::string& file);
+  int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
+                   const std::string& keypad, const std::string& public_mode, int mode);
+  std::string Ver();
+
+ private:
+  // The instance for one call: checks for a forced end, then takes a reference so that a
+  // concurrent CreatePluginInstance never frees it under a running call.
+  std::shared_ptr<Plugin> Instance();
+
+  PluginFactory& factory_;
+  const int slot_;
+  mutable std::mutex mutex_;
+  std::shared_ptr<Plugin> instance_;
+};
+
+// A parsed find-result text. A malformed text counts as not found.
+struct FindResult {
+  int index = -1;
+  int x = -1;
+  int y = -1;
+  bool found() const { return index >= 0; }
+};
+FindResult ParseFindResult(const std::string& text);
+
+}  // namespace orvo::plugin

@@ -1,0 +1,74 @@
+#pragma once
+// Game time. Every wait of Orvo sleeps on the process's Clock: real time, real time scaled by a
+// speed factor (demos, end-to-end tests), or manual (unit tests, where a wait on the driving
+// thread advances time at once).
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "runtime/thread_control.h"
+
+namespace orvo::runtime {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Game milliseconds since the clock started.
+  virtual std::int64_t NowMs() = 0;
+  // Sleeps until NowMs() >= until_ms or until `control` is asked to end. Returns false when it
+  // woke for an end.
+  virtual bool SleepUntil(std::int64_t until_ms, ThreadControl& control) = 0;
+};
+
+// Real time multiplied by `speed` (1 = real time, 10 = ten times faster).
+class ScaledClock : public Clock {
+ public:
+  explicit ScaledClock(double speed = 1.0);
+  std::int64_t NowMs() override;
+  bool SleepUntil(std::int64_t until_ms, ThreadControl& control) override;
+  double speed() const { return speed_; }
+
+ private:
+  using Steady = std::chrono::steady_clock;
+  const double speed_;
+  const Steady::time_point start_;
+};
+
+// Time moves only when told. A wait on a driving thread (by default the thread that made the
+// clock) moves time to its end at once; a wait on any other thread sleeps until Advance or
+// another driving wait has moved time far enough.
+class ManualClock : public Clock {
+ public:
+  ManualClock();
+  std::int64_t NowMs() override;
+  bool SleepUntil(std::int64_t until_ms, ThreadControl& control) override;
+
+  void Advance(std::int64_t ms);
+  void AdvanceTo(std::int64_t ms);
+  // Adds the calling thread to the driving threads.
+  void DriveFromThisThread();
+  // Stops the calling thread from driving (its waits then sleep like any other thread's).
+  void StopDrivingFromThisThread();
+
+ private:
+  bool IsDriver();
+  void MoveTo(std::int64_t ms);
+
+  std::mutex mutex_;
+  std::int64_t now_ = 0;
+  std::set<std::thread::id> drivers_;
+  std::set<ThreadControl*> sleepers_;
+};
+
+// The process's clock (a real-time ScaledClock until one is installed). The installed clock must
+// outlive every thread that waits on it.
+Clock& CurrentClock();
+void InstallClock(Clock* clock);  // nullptr restores real time
+
+// The system tick count in game milliseconds, as a 32-bit number that wraps.
+std::uint32_t TickCount();
+
+}  // namespace orvo::runtime
