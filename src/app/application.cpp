@@ -1,0 +1,84 @@
+#include "app/application.h"
+
+#include <mutex>
+#include <vector>
+
+#include "app/app_handlers.h"
+#include "app/settings_files.h"
+#include "roster/roster_handlers.h"
+#include "runtime/thread.h"
+
+namespace orvo::app {
+
+// Everything the UI thread and the workers share, made and freed together.
+struct Application::Parts {
+  Parts(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
+      : tables(factory), context{form, tables, host, desktop} {}
+
+  ui::Form form;
+  SlotTables tables;  // CreateSlotTables
+  Context context;
+  Handlers handlers;
+};
+
+namespace {
+
+// Parts left to the end of the process stay reachable from here, so that leak checkers see a
+// deliberate hand-over rather than a lost allocation.
+void KeepUntilProcessEnd(void* parts) {
+  static std::mutex mutex;
+  static std::vector<void*> kept;
+  std::lock_guard lock(mutex);
+  kept.push_back(parts);
+}
+
+// Each layer registers the handlers of its own controls.
+void RegisterEveryLayersHandlers(Handlers& handlers) {
+  RegisterAppHandlers(handlers);
+  roster::RegisterRosterHandlers(handlers);
+}
+
+}  // namespace
+
+Application::Application(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
+    : host_(host), desktop_(desktop) {
+  parts_ = new Parts(host, desktop, factory);
+  // The exit routine is this object's destructor from here on.
+  parts_->tables.CheckPluginVersion();
+  InstallContext(&parts_->context);
+  RegisterEveryLayersHandlers(parts_->handlers);
+}
+
+Application::~Application() { Exit(); }
+
+bool Application::Exit() {
+  if (exited_) return false;
+  exited_ = true;
+  if (runtime::RunningThreads() > 0) {
+    KeepUntilProcessEnd(parts_);
+    return false;
+  }
+  InstallContext(nullptr);
+  delete parts_;  // ~SlotTables is ReleaseSlotTables, in its order
+  parts_ = nullptr;
+  return true;
+}
+
+void Application::WindowCreated() {
+  SlotTables& t = tables();
+  t.UiPlugin->SetPath(host_.RunDirectory());
+  t.UiPlugin->SetDict(0, "zk.txt");
+  const std::string current = host_.CurrentDirectory();
+  t.SetStartDirectory(current);
+  LoadSettingsFiles(form(), current);
+}
+
+void Application::WindowDestroyed() { WriteSettingsFiles(form(), tables().StartDirectory()); }
+
+ui::Form& Application::form() { return parts_->form; }
+SlotTables& Application::tables() { return parts_->tables; }
+Handlers& Application::handlers() { return parts_->handlers; }
+
+bool Application::Click(const std::string& control) { return parts_->handlers.Click(control); }
+
+}  // namespace orvo::app

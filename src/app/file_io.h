@@ -1,0 +1,15 @@
+#pragma once
+// Whole-file reads and writes by a UTF-8 path. Paths are UTF-8 inside Orvo; on Windows they are
+// opened through the wide file API, so Chinese file names ("账密.ini") work in any code page.
+
+#include <optional>
+#include <string>
+
+namespace orvo::app {
+
+// The file's bytes, or nullopt when it is missing or cannot be read.
+std::optional<std::string> ReadFileBytes(const std::string& path);
+// Creates or replaces the file with exactly `bytes`; false when it cannot be written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace orvo::app
