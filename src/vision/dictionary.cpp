@@ -1,0 +1,111 @@
+#include "vision/dictionary.h"
+
+#include <algorithm>
+
+#include "text/text.h"
+#include "vision/file_bytes.h"
+
+namespace orvo::vision {
+namespace {
+
+constexpr std::uint32_t kInk = 0xffffffffu;
+constexpr std::uint32_t kBackground = 0xff000000u;
+
+std::optional<Glyph> ParseRows(std::string_view rows_text) {
+  Glyph glyph;
+  for (const std::string& row : text::Split(rows_text, ",")) {
+    if (row.empty() || (glyph.width && int(row.size()) != glyph.width)) return std::nullopt;
+    glyph.width = int(row.size());
+    for (char c : row) {
+      if (c != '0' && c != '1') return std::nullopt;
+      glyph.ink.push_back(c == '1');
+    }
+    ++glyph.height;
+  }
+  if (glyph.height == 0) return std::nullopt;
+  return glyph;
+}
+
+}  // namespace
+
+Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours) {
+  const auto is_ink = [&](int x, int y) {
+    return std::any_of(colours.begin(), colours.end(),
+                       [&](const ColorRange& c) { return c.contains(image.at(x, y)); });
+  };
+  int x1 = image.width, y1 = image.height, x2 = -1, y2 = -1;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      if (is_ink(x, y)) {
+        x1 = std::min(x1, x), x2 = std::max(x2, x);
+        y1 = std::min(y1, y), y2 = std::max(y2, y);
+      }
+  Glyph glyph;
+  if (x2 < 0) return glyph;
+  glyph.width = x2 - x1 + 1;
+  glyph.height = y2 - y1 + 1;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) glyph.ink.push_back(is_ink(x, y));
+  return glyph;
+}
+
+std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph) {
+  std::string line(word);
+  line += '\t';
+  for (int y = 0; y < glyph.height; ++y) {
+    if (y) line += ',';
+    for (int x = 0; x < glyph.width; ++x) line += glyph.at(x, y) ? '1' : '0';
+  }
+  return line;
+}
+
+std::optional<Dictionary> Dictionary::Parse(std::string_view text, std::string* error) {
+  Dictionary dictionary;
+  int number = 0;
+  for (std::string line : text::Split(text, "\n")) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    std::optional<Glyph> glyph;
+    if (tab != std::string::npos && tab > 0) glyph = ParseRows(std::string_view(line).substr(tab + 1));
+    if (!glyph) {
+      if (error)
+        *error = "line " + std::to_string(number) +
+                 ": expected <word><TAB><rows of 0 and 1 joined by ','>, all rows equally long";
+      return std::nullopt;
+    }
+    dictionary.Add(line.substr(0, tab), *glyph);
+  }
+  return dictionary;
+}
+
+std::optional<Dictionary> Dictionary::Load(std::string_view path, std::string* error) {
+  const auto bytes = ReadFileBytes(PathFromUtf8(path));
+  if (!bytes) {
+    if (error) *error = "cannot read " + std::string(path);
+    return std::nullopt;
+  }
+  std::string local_error;
+  auto dictionary = Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                          &local_error);
+  if (!dictionary && error) *error = std::string(path) + ": " + local_error;
+  return dictionary;
+}
+
+void Dictionary::Add(std::string word, const Glyph& glyph) {
+  if (glyph.width <= 0 || glyph.height <= 0) return;
+  Image image(glyph.width, glyph.height);
+  for (int y = 0; y < glyph.height; ++y)
+    for (int x = 0; x < glyph.width; ++x) image.set(x, y, glyph.at(x, y) ? kInk : kBackground);
+  entries_[std::move(word)].push_back(
+      std::make_shared<const Template>(std::move(image), Transparency::kNone));
+}
+
+std::span<const TemplatePtr> Dictionary::Find(std::string_view word) const {
+  const auto it = entries_.find(word);
+  if (it == entries_.end()) return {};
+  return it->second;
+}
+
+}  // namespace orvo::vision

@@ -1,0 +1,64 @@
+#pragma once
+// The text search's dictionary ("zk.txt"): words and the ink pattern each one shows on screen.
+//
+// File format (UTF-8 text, one entry per line; blank lines and lines starting with '#' are
+// skipped; a line may end in "\r\n"):
+//
+//   <word><TAB><row>,<row>,…,<row>
+//
+// Each row is a string of '1' (ink) and '0' (background), all rows of an entry the same length;
+// the first row is the top one. A word may have several entries (the same text drawn in two
+// ways); each is tried. The word is a whole piece of text as the game draws it ("确定"), not one
+// character: the search matches the pattern at once, so spacing between characters never has
+// to be guessed. Example, a 3 x 4 "1":
+//
+//   1	010,110,010,111
+//
+// `orvo-dict` writes an entry from a bitmap of the text (see tools/).
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vision/color.h"
+#include "vision/image.h"
+#include "vision/template.h"
+
+namespace orvo::vision {
+
+// A pattern of ink (true) and background, row-major.
+struct Glyph {
+  int width = 0;
+  int height = 0;
+  std::vector<bool> ink;
+  bool at(int x, int y) const { return ink[std::size_t(y) * width + x]; }
+};
+
+// The ink of `image` by `colours` (a pixel is ink when any colour range holds it), cut to the
+// smallest rectangle holding all ink; an empty glyph when there is none.
+Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours);
+
+// "<word>\t<rows>", without a line end.
+std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph);
+
+class Dictionary {
+ public:
+  // Reads the file format above; on a malformed line gives nothing and, when `error` is given,
+  // says which line and what is wrong.
+  static std::optional<Dictionary> Parse(std::string_view text, std::string* error = nullptr);
+  static std::optional<Dictionary> Load(std::string_view path, std::string* error = nullptr);
+
+  void Add(std::string word, const Glyph& glyph);
+  // The patterns of `word` as templates (ink white, background black, nothing transparent).
+  std::span<const TemplatePtr> Find(std::string_view word) const;
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::map<std::string, std::vector<TemplatePtr>, std::less<>> entries_;
+};
+
+}  // namespace orvo::vision

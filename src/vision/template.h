@@ -1,0 +1,53 @@
+#pragma once
+// A picture to search for, analysed once when it is loaded: which colour is transparent and how
+// many pixels count. Shared read-only between the threads that search with it.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "vision/image.h"
+
+namespace orvo::vision {
+
+namespace detail {
+struct TemplatePlans;  // search plans per similarity, built on first use (find_pic_plan.h)
+}
+
+enum class Transparency {
+  kCornerColor,  // when the four corner pixels share one colour, that colour is not counted
+  kNone,         // every pixel counts (glyphs of the text search)
+};
+
+class Template {
+ public:
+  explicit Template(Image image, Transparency transparency = Transparency::kCornerColor);
+  ~Template();
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+
+  const Image& image() const { return image_; }
+  int width() const { return image_.width; }
+  int height() const { return image_.height; }
+
+  // The transparent colour (0x00RRGGBB), present when the four corners share one colour and at
+  // least one pixel differs from it. A picture of one colour only counts every pixel: it finds
+  // that colour, where a fully transparent picture would match anything.
+  std::optional<std::uint32_t> transparent() const { return transparent_; }
+  bool counts(int x, int y) const {
+    return !transparent_ || (image_.at(x, y) & 0x00ffffffu) != *transparent_;
+  }
+  int counted() const { return counted_; }
+
+  detail::TemplatePlans& plans() const { return *plans_; }
+
+ private:
+  Image image_;
+  std::optional<std::uint32_t> transparent_;
+  int counted_ = 0;
+  std::unique_ptr<detail::TemplatePlans> plans_;
+};
+
+using TemplatePtr = std::shared_ptr<const Template>;
+
+}  // namespace orvo::vision

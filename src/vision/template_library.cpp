@@ -1,0 +1,90 @@
+#include "vision/template_library.h"
+
+#include <mutex>
+
+#include "text/text.h"
+#include "vision/bmp.h"
+#include "vision/file_bytes.h"
+#include "vision/windows_name.h"
+
+namespace orvo::vision {
+
+namespace fs = std::filesystem;
+
+void TemplateLibrary::SetFolders(std::vector<std::string> folders) {
+  std::unique_lock lock(mutex_);
+  folders_.clear();
+  for (const std::string& folder : folders) folders_.push_back(PathFromUtf8(folder));
+  entries_.clear();
+  ++generation_;
+}
+
+std::vector<std::string> TemplateLibrary::folders() const {
+  std::shared_lock lock(mutex_);
+  std::vector<std::string> names;
+  for (const fs::path& folder : folders_) names.push_back(Utf8FromPath(folder));
+  return names;
+}
+
+void TemplateLibrary::Forget() {
+  std::unique_lock lock(mutex_);
+  entries_.clear();
+  ++generation_;
+}
+
+TemplatePtr TemplateLibrary::Get(std::string_view name) {
+  if (name.empty()) return nullptr;
+  std::vector<fs::path> folders;
+  std::uint64_t generation;
+  {
+    std::shared_lock lock(mutex_);
+    const auto it = entries_.find(name);
+    if (it != entries_.end() && (it->second.found || Unchanged(it->second))) return it->second.found;
+    folders = folders_;
+    generation = generation_;
+  }
+  // Read outside the lock so that other searches go on; two threads reading the same new file
+  // at once both get a good template and one of them is kept.
+  Entry entry = Load(name, folders);
+  std::unique_lock lock(mutex_);
+  if (generation != generation_) return entry.found;
+  auto [it, added] = entries_.try_emplace(std::string(name), entry);
+  if (!added && !it->second.found) it->second = std::move(entry);
+  return it->second.found;
+}
+
+std::vector<TemplatePtr> TemplateLibrary::GetList(std::string_view names) {
+  std::vector<TemplatePtr> list;
+  for (const std::string& name : text::Split(names, "|")) list.push_back(Get(name));
+  return list;
+}
+
+TemplateLibrary::Entry TemplateLibrary::Load(std::string_view name,
+                                            const std::vector<fs::path>& folders) const {
+  Entry entry;
+  for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+    const ResolvedName resolved = ResolveWindowsName(*folder, name);
+    if (resolved.file) {
+      if (auto image = ReadBmp(Utf8FromPath(*resolved.file)); image && !image->empty()) {
+        entry.found = std::make_shared<const Template>(std::move(*image));
+        entry.watched.clear();
+        return entry;
+      }
+    }
+    std::error_code error;
+    const auto time = fs::last_write_time(resolved.deepest_folder, error);
+    entry.watched.emplace_back(resolved.deepest_folder, error ? fs::file_time_type{} : time);
+  }
+  return entry;
+}
+
+bool TemplateLibrary::Unchanged(const Entry& miss) {
+  for (const auto& [folder, time] : miss.watched) {
+    std::error_code error;
+    const auto now = fs::last_write_time(folder, error);
+    if ((error ? fs::file_time_type{} : now) != time) return false;
+  }
+  return true;
+}
+
+}  // namespace orvo::vision

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "vision/bmp.h"
+#include "vision/png.h"
+
+namespace orvo::vision {
+namespace {
+
+Image Pattern(int w, int h) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      image.set(x, y, 0xff000000u | std::uint32_t(x * 37 + y) << 16 | std::uint32_t(y * 11) << 8 |
+                          std::uint32_t(x ^ y));
+  return image;
+}
+
+void ExpectSamePixels(const Image& a, const Image& b, std::uint32_t mask) {
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      ASSERT_EQ(a.at(x, y) & mask, b.at(x, y) & mask) << x << "," << y;
+}
+
+TEST(Bmp, RoundTripsEveryDepthAndRowOrder) {
+  // Widths 1..5 cover every padding of a 24-bit row.
+  for (int width : {1, 2, 3, 4, 5, 17}) {
+    for (int bits : {24, 32}) {
+      for (bool top_down : {false, true}) {
+        Image image = Pattern(width, 3);
+        image.set(0, 0, 0x12345678u);  // a 32-bit file keeps the fourth byte
+        const auto bytes = EncodeBmp(image, bits, top_down);
+        const auto back = DecodeBmp(bytes);
+        ASSERT_TRUE(back) << width << " " << bits << " " << top_down;
+        ExpectSamePixels(image, *back, bits == 32 ? 0xffffffffu : 0x00ffffffu);
+        if (bits == 24) {
+          EXPECT_EQ(back->at(0, 0) >> 24, 0xffu);
+        }
+      }
+    }
+  }
+}
+
+TEST(Bmp, FirstStoredRowIsTheBottomUnlessTopDown) {
+  Image image(1, 2);
+  image.set(0, 0, 0xff0000ffu);  // top: blue
+  image.set(0, 1, 0xffff0000u);  // bottom: red
+  const auto bottom_up = EncodeBmp(image, 24, false);
+  // 14 + 40 header bytes, then the first stored row, in B, G, R order.
+  EXPECT_EQ(bottom_up[54 + 2], 0xff);  // red first
+  const auto top_down = EncodeBmp(image, 24, true);
+  EXPECT_EQ(top_down[54], 0xff);  // blue first
+}
+
+TEST(Bmp, ReadsAnEightBitPalettePicture) {
+  // 2 x 1, palette of two colours, pixels 1, 0.
+  std::vector<std::uint8_t> b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
+                                 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,
+                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+                                 0x10, 0x20, 0x30, 0, 0xaa, 0xbb, 0xcc, 0,  // palette B, G, R, 0
+                                 1, 0, 0, 0};
+  const auto image = DecodeBmp(b);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->at(0, 0), 0xffccbbaau);
+  EXPECT_EQ(image->at(1, 0), 0xff302010u);
+}
+
+TEST(Bmp, RefusesDamagedFiles) {
+  const auto good = EncodeBmp(Pattern(4, 4), 24);
+  EXPECT_FALSE(DecodeBmp(std::vector<std::uint8_t>{}));
+  EXPECT_FALSE(DecodeBmp(std::span(good).first(good.size() - 1)));  // pixel data cut short
+  auto wrong_magic = good;
+  wrong_magic[0] = 'X';
+  EXPECT_FALSE(DecodeBmp(wrong_magic));
+  auto compressed = good;
+  compressed[30] = 1;  // run-length compression is not read
+  EXPECT_FALSE(DecodeBmp(compressed));
+}
+
+TEST(Bmp, FilesWithChineseNamesRoundTrip) {
+  const auto folder = std::filesystem::temp_directory_path() / "orvo_bmp_test";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "大将脑袋.bmp").string();
+  const Image image = Pattern(7, 5);
+  ASSERT_TRUE(WriteBmp(image, path));
+  const auto back = ReadBmp(path);
+  ASSERT_TRUE(back);
+  ExpectSamePixels(image, *back, 0x00ffffffu);
+  EXPECT_FALSE(ReadBmp((folder / "missing.bmp").string()));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Png, WritesASignatureAndHeaderOfTheRightSize) {
+  const auto png = EncodePng(Pattern(300, 2));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ(std::vector<std::uint8_t>(png.begin(), png.begin() + 8),
+            (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a}));
+  EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 300);  // IHDR width
+  EXPECT_EQ(png[23], 2);                                                 // IHDR height
+  EXPECT_TRUE(EncodePng(Image()).empty());
+}
+
+}  // namespace
+}  // namespace orvo::vision

@@ -1,0 +1,139 @@
+// The fast search against the plain reference on many random cases.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "reference_find_pic.h"
+#include "vision/find_pic.h"
+
+namespace orvo::vision {
+namespace {
+
+class RandomCases {
+ public:
+  explicit RandomCases(unsigned seed) : rng_(seed) {}
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+  // Few colours make accidental near-matches common; many make matches rare.
+  std::uint32_t Color(int palette) {
+    if (palette == 0) return std::uint32_t(rng_()) & 0xffffff;
+    const std::uint32_t base = 0x9e3779b9u * std::uint32_t(Int(1, palette));
+    return base & 0xffffff;
+  }
+  // A colour near `c`, each channel moved by up to `spread`.
+  std::uint32_t Near(std::uint32_t c, int spread) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+      const int v = std::clamp(int(c >> shift & 0xff) + Int(-spread, spread), 0, 255);
+      out |= std::uint32_t(v) << shift;
+    }
+    return out;
+  }
+
+  Image Picture(int w, int h, int palette) {
+    Image image(w, h);
+    if (Chance(0.3)) image.stride = w + Int(1, 5);  // rows with a gap after them
+    image.pixels.assign(std::size_t(image.stride) * h, 0xff000000u);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.set(x, y, 0xff000000u | Color(palette));
+    return image;
+  }
+
+  // A template cut from the image (so it matches there), changed in up to `changes` pixels, its
+  // corners sometimes painted one colour so that it has a transparent colour.
+  TemplatePtr Cut(const Image& image, int w, int h, int changes, int spread) {
+    const int x0 = Int(0, image.width - w), y0 = Int(0, image.height - h);
+    Image t(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) t.set(x, y, image.at(x0 + x, y0 + y));
+    if (Chance(0.3)) {
+      const std::uint32_t key = 0xff000000u | Color(0);
+      for (auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}}) t.set(x, y, key);
+      for (int i = Int(0, w * h / 3); i > 0; --i) t.set(Int(0, w - 1), Int(0, h - 1), key);
+    }
+    for (int i = 0; i < changes; ++i) {
+      const int x = Int(0, w - 1), y = Int(0, h - 1);
+      t.set(x, y, 0xff000000u | Near(t.at(x, y), spread));
+    }
+    return std::make_shared<const Template>(std::move(t));
+  }
+
+  ColorDelta Delta() {
+    switch (Int(0, 3)) {
+      case 0: return {};
+      case 1: { const auto d = std::uint8_t(Int(1, 12)); return {d, d, d}; }
+      case 2: return {std::uint8_t(Int(0, 30)), std::uint8_t(Int(0, 30)), std::uint8_t(Int(0, 30))};
+      default: return {0x50, 0x50, 0x50};
+    }
+  }
+
+  double Similarity() {
+    const double common[] = {1.0, 0.95, 0.9, 0.9, 0.8, 0.5, 0.3};
+    if (Chance(0.8)) return common[Int(0, 6)];
+    return Int(0, 1000) / 1000.0;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+struct Stats {
+  int cases = 0, found = 0;
+};
+
+void RunCases(unsigned seed, int count, int max_side, Stats& stats) {
+  RandomCases r(seed);
+  for (int i = 0; i < count; ++i) {
+    const int palette = r.Chance(0.2) ? 0 : r.Int(2, 6);
+    const Image image = r.Picture(r.Int(1, max_side), r.Int(1, max_side), palette);
+    const ColorDelta delta = r.Delta();
+    const double similarity = r.Similarity();
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 5); n > 0; --n) {
+      if (r.Chance(0.15)) {
+        list.push_back(nullptr);  // an empty or missing name
+        continue;
+      }
+      const int w = r.Int(1, std::min(image.width, 12)), h = r.Int(1, std::min(image.height, 12));
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      const int changes = r.Chance(0.5) ? r.Int(0, k) : r.Int(0, k + 3);
+      list.push_back(r.Cut(image, w, h, changes, r.Chance(0.5) ? 255 : delta.r + 2));
+    }
+    Rect region{r.Int(-5, image.width), r.Int(-5, image.height), 0, 0};
+    region.x2 = region.x1 + r.Int(-1, image.width + 5);
+    region.y2 = region.y1 + r.Int(-1, image.height + 5);
+    if (r.Chance(0.3)) region = {0, 0, image.width - 1, image.height - 1};
+    const int direction = r.Int(0, 3);
+
+    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+    const Match got = FindPic(image, region, list, delta, similarity, direction);
+    ++stats.cases;
+    stats.found += want.found();
+    ASSERT_EQ(got, want) << "seed " << seed << " case " << i << ": image " << image.width << "x"
+                         << image.height << " region " << region.x1 << "," << region.y1 << ","
+                         << region.x2 << "," << region.y2 << " delta " << int(delta.r) << ","
+                         << int(delta.g) << "," << int(delta.b) << " similarity " << similarity
+                         << " direction " << direction;
+  }
+}
+
+TEST(FindPicRandom, AgreesWithTheReferenceOnSmallPictures) {
+  Stats stats;
+  RunCases(1, 3000, 24, stats);
+  // The generator must give both outcomes often, or the comparison proves little.
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 4 / 5);
+}
+
+TEST(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
+  Stats stats;
+  RunCases(2, 200, 120, stats);
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 4 / 5);
+}
+
+}  // namespace
+}  // namespace orvo::vision

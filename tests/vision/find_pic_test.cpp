@@ -1,0 +1,161 @@
+#include "vision/find_pic.h"
+
+#include <gtest/gtest.h>
+
+#include "art.h"
+
+namespace orvo::vision {
+namespace {
+
+using testing::Art;
+using testing::Filled;
+using testing::Paste;
+using testing::Tpl;
+
+const testing::Legend kColors = {{'.', 0x101010}, {'r', 0xff0000}, {'g', 0x00ff00},
+                                 {'b', 0x0000ff}, {'w', 0xffffff}, {'k', 0x000000},
+                                 {'y', 0xffff00}, {'c', 0x00ffff}, {'m', 0xff00ff},
+                                 {'t', 0x123456}};
+
+Match Find(const Image& image, std::vector<TemplatePtr> list, ColorDelta delta = {},
+           double similarity = 1.0, int direction = 0, Rect region = {0, 0, 9999, 9999}) {
+  return FindPic(image, region, list, delta, similarity, direction);
+}
+
+TEST(FindPicDelta, EachChannelMayDifferByItsDeltaAndNoMore) {
+  struct Case {
+    std::uint32_t pixel;
+    ColorDelta delta;
+    bool found;
+  } cases[] = {
+      {0x808080, {0, 0, 0}, true},        {0x818080, {0, 0, 0}, false},
+      {0x858080, {5, 5, 5}, true},        {0x868080, {5, 5, 5}, false},
+      {0x7b8080, {5, 5, 5}, true},        {0x7a8080, {5, 5, 5}, false},
+      {0x808580, {5, 5, 5}, true},        {0x807a80, {5, 5, 5}, false},
+      {0x808085, {5, 5, 5}, true},        {0x808086, {5, 5, 5}, false},
+      {0x8a8080, {10, 0, 0}, true},       {0x80807f, {10, 0, 0}, false},  // per channel
+      {0xd0d0d0, {0x50, 0x50, 0x50}, true}, {0x2f8080, {0x50, 0x50, 0x50}, false},
+      {0x80808080, {0, 0, 0}, true},      // alpha never counts
+  };
+  const auto t = std::make_shared<const Template>(Filled(1, 1, 0x808080));
+  for (const Case& c : cases) {
+    Image image = Filled(3, 3, 0x000000);
+    image.set(1, 1, c.pixel);
+    EXPECT_EQ(Find(image, {t}, c.delta).found(), c.found) << std::hex << c.pixel;
+  }
+}
+
+TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
+  // Ten distinct pixels; `changed` of them are altered in the image.
+  const auto t = Tpl({"rgbwy", "cmkrg"}, kColors);
+  struct Case {
+    int changed;
+    double similarity;
+    bool found;
+  } cases[] = {
+      {0, 1.0, true}, {1, 1.0, false}, {1, 0.9, true},  {2, 0.9, false}, {2, 0.8, true},
+      {3, 0.8, false}, {1, 0.85, true}, {2, 0.85, false}, {10, 0.0, true}, {0, 1.01, false},
+  };
+  for (const Case& c : cases) {
+    Image image = Filled(9, 6, 0x101010);
+    Paste(image, t->image(), 2, 3);
+    for (int i = 0; i < c.changed; ++i) image.set(2 + i % 5, 3 + i / 5, 0x445566);
+    const Match m = Find(image, {t}, {}, c.similarity);
+    EXPECT_EQ(m.found(), c.found) << c.changed << " at " << c.similarity;
+    if (c.found && c.similarity > 0) {
+      EXPECT_EQ(m, (Match{0, 2, 3}));
+    }
+  }
+}
+
+TEST(FindPicSimilarity, BudgetIsTheLargestAcceptedMismatchCount) {
+  EXPECT_EQ(MismatchBudget(10, 0.9), 1);
+  EXPECT_EQ(MismatchBudget(10, 0.85), 1);
+  EXPECT_EQ(MismatchBudget(10, 1.0), 0);
+  EXPECT_EQ(MismatchBudget(10, 1.5), -1);
+  EXPECT_EQ(MismatchBudget(10, 0.0), 10);
+  EXPECT_EQ(MismatchBudget(10, -1.0), 10);
+  EXPECT_EQ(MismatchBudget(400, 0.9), 40);  // (400 - 40) / 400 is 0.9 exactly
+  EXPECT_EQ(MismatchBudget(3, 0.7), 0);     // 2 / 3 < 0.7
+  EXPECT_EQ(MismatchBudget(0, 0.5), -1);
+}
+
+TEST(FindPicTransparency, CornerColourIsNeitherMatchedNorCounted) {
+  // Corners 't': the 't' pixels are transparent, including the one inside.
+  const auto t = Tpl({"trt", "rtr", "trt"}, kColors);
+  ASSERT_TRUE(t->transparent());
+  EXPECT_EQ(*t->transparent(), 0x123456u);
+  EXPECT_EQ(t->counted(), 4);
+  Image image = Filled(6, 6, 0x101010);
+  Paste(image, Art({"gr.", "rbr", "wry"}, kColors), 2, 1);
+  EXPECT_EQ(Find(image, {t}), (Match{0, 2, 1}));
+  image.set(3, 1, 0x00ff00);  // one of four counted pixels differs: 3 / 4
+  EXPECT_FALSE(Find(image, {t}, {}, 0.76).found());
+  EXPECT_EQ(Find(image, {t}, {}, 0.75), (Match{0, 2, 1}));
+}
+
+TEST(FindPicTransparency, NoTransparencyWhenCornersDifferOrThePictureIsOneColour) {
+  const auto corners_differ = Tpl({"trt", "rrr", "trg"}, kColors);
+  EXPECT_FALSE(corners_differ->transparent());
+  EXPECT_EQ(corners_differ->counted(), 9);
+  const auto one_colour = Tpl({"rr", "rr"}, kColors);
+  EXPECT_FALSE(one_colour->transparent());
+  Image image = Filled(5, 5, 0x101010);
+  EXPECT_FALSE(Find(image, {one_colour}).found());  // a solid picture finds only its colour
+  Paste(image, Art({"rr", "rr"}, kColors), 3, 2);
+  EXPECT_EQ(Find(image, {one_colour}), (Match{0, 3, 2}));
+}
+
+TEST(FindPicDirection, EachDirectionFindsItsOwnFirstPosition) {
+  // Four copies at the corners of a grid, and rows always the outer order.
+  const auto t = Tpl({"rg", "bw"}, kColors);
+  Image image = Filled(12, 10, 0x101010);
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {1, 6}, {8, 6}}) Paste(image, t->image(), x, y);
+  const Match expected[] = {{0, 1, 1}, {0, 1, 6}, {0, 8, 1}, {0, 8, 6}};
+  for (int direction = 0; direction < 4; ++direction)
+    EXPECT_EQ(Find(image, {t}, {}, 1.0, direction), expected[direction]) << direction;
+  EXPECT_EQ(Find(image, {t}, {}, 1.0, 7), expected[0]);  // unknown: as 0
+
+  Image rows = Filled(12, 10, 0x101010);
+  Paste(rows, t->image(), 8, 1);  // top row, right
+  Paste(rows, t->image(), 1, 3);  // lower row, left
+  const Match rows_first[] = {{0, 8, 1}, {0, 1, 3}, {0, 8, 1}, {0, 1, 3}};
+  for (int direction = 0; direction < 4; ++direction)
+    EXPECT_EQ(Find(rows, {t}, {}, 1.0, direction), rows_first[direction]) << direction;
+}
+
+TEST(FindPicList, FirstTemplateInListOrderWinsAndEmptyNamesKeepTheirIndex) {
+  const auto a = Tpl({"rg", "bw"}, kColors);
+  const auto b = Tpl({"yc", "mk"}, kColors);
+  Image image = Filled(10, 10, 0x101010);
+  Paste(image, b->image(), 0, 0);  // b comes first on screen
+  Paste(image, a->image(), 7, 7);
+  EXPECT_EQ(Find(image, {nullptr, a, b}), (Match{1, 7, 7}));
+  EXPECT_EQ(Find(image, {nullptr, nullptr, b, a}), (Match{2, 0, 0}));
+  EXPECT_FALSE(Find(image, {nullptr, nullptr}).found());
+  EXPECT_FALSE(Find(image, {}).found());
+}
+
+TEST(FindPicRegion, TemplateLargerThanTheRegionNeverMatches) {
+  const auto t = Tpl({"rgb", "wyc"}, kColors);
+  Image image = Filled(10, 10, 0x101010);
+  Paste(image, t->image(), 4, 4);
+  EXPECT_EQ(Find(image, {t}, {}, 1.0, 0, {4, 4, 6, 5}), (Match{0, 4, 4}));  // exactly fits
+  EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {4, 4, 5, 5}).found());          // one too narrow
+  EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {4, 4, 6, 4}).found());          // one too low
+  EXPECT_FALSE(Find(image, {t}, {}, 0.0, 0, {4, 4, 5, 5}).found());  // even when all is allowed
+  EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {5, 5, 4, 4}).found());  // empty region
+}
+
+TEST(FindPicRegion, RegionIsClippedToTheImageAndResultsAreImageCoordinates) {
+  const auto t = Tpl({"rgb", "wyc"}, kColors);
+  Image image = Filled(10, 8, 0x101010);
+  Paste(image, t->image(), 7, 6);  // touching the bottom-right corner
+  EXPECT_EQ(Find(image, {t}, {}, 1.0, 0, {-50, -50, 500, 500}), (Match{0, 7, 6}));
+  EXPECT_EQ(Find(image, {t}, {}, 1.0, 0, {5, 5, 500, 500}), (Match{0, 7, 6}));
+  EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {20, 20, 30, 30}).found());  // wholly outside
+  EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {0, 0, 8, 7}).found());  // cuts the copy
+}
+
+}  // namespace
+}  // namespace orvo::vision

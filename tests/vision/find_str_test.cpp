@@ -1,0 +1,100 @@
+#include "vision/find_str.h"
+
+#include <gtest/gtest.h>
+
+#include "art.h"
+
+namespace orvo::vision {
+namespace {
+
+const testing::Legend kScreen = {{'.', 0x202020}, {'y', 0xffc800}, {'Y', 0xf0d010},
+                                 {'w', 0xffffff}, {'g', 0x707070}};
+
+// Two words: "确定" drawn as a 3 x 3 cross, "取消" as a 3 x 3 ring.
+Dictionary TwoWords() {
+  std::string error;
+  auto dictionary = Dictionary::Parse(
+      "# two words\n"
+      "确定\t010,111,010\r\n"
+      "\n"
+      "取消\t111,101,111\n",
+      &error);
+  EXPECT_TRUE(dictionary) << error;
+  return dictionary ? *dictionary : Dictionary();
+}
+
+TEST(FindStr, FindsTheFirstWordOfTheListInEitherColour) {
+  const Dictionary dictionary = TwoWords();
+  ASSERT_EQ(dictionary.size(), 2u);
+  // A yellow ring at (1, 1) and a white cross at (6, 2), with a grey cross that is no ink.
+  const Image screen = testing::Art({"..........",
+                                     ".yyY......",
+                                     ".y.y...w..",
+                                     ".yyy..www.",
+                                     ".......w..",
+                                     "..g.......",
+                                     ".ggg......",
+                                     "..g......."},
+                                    kScreen);
+  const auto colours = ParseColorRanges("ffc800-101010|ffffff-000000");
+  ASSERT_TRUE(colours);
+  const Rect all{0, 0, 9, 7};
+  EXPECT_EQ(FindStr(screen, all, dictionary, "确定|取消", *colours, 1.0), (Match{0, 6, 2}));
+  EXPECT_EQ(FindStr(screen, all, dictionary, "取消|确定", *colours, 1.0), (Match{0, 1, 1}));
+  EXPECT_EQ(FindStr(screen, all, dictionary, "|没有|取消", *colours, 1.0), (Match{2, 1, 1}));
+  // Only white: the yellow ring is background.
+  const auto white = ParseColorRanges("ffffff-000000");
+  EXPECT_EQ(FindStr(screen, all, dictionary, "取消|确定", *white, 1.0), (Match{1, 6, 2}));
+  // The region, in image coordinates, may cut a word off.
+  EXPECT_FALSE(FindStr(screen, {0, 0, 7, 7}, dictionary, "确定", *colours, 1.0).found());
+  EXPECT_EQ(FindStr(screen, {5, 1, 9, 5}, dictionary, "确定", *colours, 1.0), (Match{0, 6, 2}));
+}
+
+TEST(FindStr, SimilarityCountsInkAndBackgroundAlike) {
+  const Dictionary dictionary = TwoWords();
+  // A ring with one pixel of ink missing: 8 of 9 agree.
+  const Image screen = testing::Art({".....", ".yy..", ".y.y.", ".yyy.", "....."}, kScreen);
+  const auto yellow = ParseColorRanges("ffc800-000000");
+  EXPECT_FALSE(FindStr(screen, {0, 0, 4, 4}, dictionary, "取消", *yellow, 0.9).found());
+  EXPECT_EQ(FindStr(screen, {0, 0, 4, 4}, dictionary, "取消", *yellow, 0.88), (Match{0, 1, 1}));
+}
+
+TEST(Dictionary, RejectsMalformedLinesWithTheirNumber) {
+  const char* bad[] = {"a\t01,1\n", "a\t012\n", "a 01\n", "\t01\n", "ok\t1\nbad\n"};
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(Dictionary::Parse(text, &error)) << text;
+    EXPECT_NE(error.find("line "), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(Dictionary::Parse("ok\t1\nbad\n", &error));
+  EXPECT_EQ(error.rfind("line 2", 0), 0u) << error;
+}
+
+TEST(Dictionary, EntryWrittenFromAPictureReadsBack) {
+  const Image picture = testing::Art({"......", "..y...", ".yyy..", "..Y...", "......"}, kScreen);
+  const auto yellow = ParseColorRanges("ffc800-101010");
+  const Glyph glyph = GlyphFromImage(picture, *yellow);
+  EXPECT_EQ(glyph.width, 3);
+  EXPECT_EQ(glyph.height, 3);
+  const std::string line = FormatDictionaryEntry("确定", glyph);
+  EXPECT_EQ(line, "确定\t010,111,010");
+  const auto dictionary = Dictionary::Parse(line);
+  ASSERT_TRUE(dictionary);
+  EXPECT_EQ(FindStr(picture, {0, 0, 5, 4}, *dictionary, "确定", *yellow, 1.0), (Match{0, 1, 1}));
+}
+
+TEST(ColorRanges, ParseColourTexts) {
+  const auto two = ParseColorRanges("ffc800-303030|FFFFFF");
+  ASSERT_TRUE(two);
+  ASSERT_EQ(two->size(), 2u);
+  EXPECT_EQ((*two)[0].color, 0xffc800u);
+  EXPECT_EQ((*two)[0].delta, (ColorDelta{0x30, 0x30, 0x30}));
+  EXPECT_EQ((*two)[1].color, 0xffffffu);
+  EXPECT_EQ((*two)[1].delta, ColorDelta{});
+  for (const char* bad : {"", "ffc80-303030", "ffc800-30303", "ffc800-", "gfc800", "|ffc800"})
+    EXPECT_FALSE(ParseColorRanges(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace orvo::vision
