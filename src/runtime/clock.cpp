@@ -17,9 +17,8 @@ bool ScaledClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
   // Very long waits (the no-argument WaitMs) would overflow the steady clock's range.
   constexpr double kMaxRealMs = 1e12;
   const double real_ms = std::min(static_cast<double>(until_ms) / speed_ + 1.0, kMaxRealMs);
-  const auto deadline =
-      start_ + std::chrono::duration_cast<Steady::duration>(
-                   std::chrono::duration<double, std::milli>(real_ms));
+  const auto deadline = start_ + std::chrono::duration_cast<Steady::duration>(
+                                     std::chrono::duration<double, std::milli>(real_ms));
   std::unique_lock lock(control.mutex);
   while (!control.end_requested() && NowMs() < until_ms) {
     control.cv.wait_until(lock, deadline);
@@ -27,11 +26,12 @@ bool ScaledClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
   return !control.end_requested();
 }
 
-ManualClock::ManualClock() { drivers_.insert(std::this_thread::get_id()); }
+ManualClock::ManualClock() {
+  drivers_.insert(std::this_thread::get_id());
+}
 
 std::int64_t ManualClock::NowMs() {
-  std::lock_guard lock(mutex_);
-  return now_;
+  return now_.load(std::memory_order_acquire);
 }
 
 bool ManualClock::IsDriver() {
@@ -49,19 +49,34 @@ void ManualClock::StopDrivingFromThisThread() {
   drivers_.erase(std::this_thread::get_id());
 }
 
-void ManualClock::MoveTo(std::int64_t ms) {
-  std::set<ThreadControl*> to_wake;
-  {
-    std::lock_guard lock(mutex_);
-    if (ms <= now_) return;
-    now_ = ms;
-    to_wake = sleepers_;
-  }
-  for (ThreadControl* control : to_wake) control->Wake();
+void ManualClock::SetAdvanceListener(std::function<void(std::int64_t)> listener) {
+  std::lock_guard lock(mutex_);
+  listener_ = std::move(listener);
 }
 
-void ManualClock::Advance(std::int64_t ms) { MoveTo(NowMs() + ms); }
-void ManualClock::AdvanceTo(std::int64_t ms) { MoveTo(ms); }
+std::size_t ManualClock::SleepingThreads() {
+  std::lock_guard lock(mutex_);
+  return sleepers_.size();
+}
+
+void ManualClock::MoveTo(std::int64_t ms) {
+  std::function<void(std::int64_t)> listener;
+  {
+    std::lock_guard lock(mutex_);
+    if (ms <= now_.load(std::memory_order_relaxed)) return;
+    now_.store(ms, std::memory_order_release);
+    for (ThreadControl* control : sleepers_) control->Wake();
+    listener = listener_;
+  }
+  if (listener) listener(ms);
+}
+
+void ManualClock::Advance(std::int64_t ms) {
+  MoveTo(NowMs() + ms);
+}
+void ManualClock::AdvanceTo(std::int64_t ms) {
+  MoveTo(ms);
+}
 
 bool ManualClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
   if (control.end_requested()) return false;
@@ -71,14 +86,17 @@ bool ManualClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
   }
   {
     std::lock_guard lock(mutex_);
+    if (NowMs() >= until_ms) return true;
     sleepers_.insert(&control);
   }
   {
     std::unique_lock lock(control.mutex);
     control.cv.wait(lock, [&] { return control.end_requested() || NowMs() >= until_ms; });
   }
-  std::lock_guard lock(mutex_);
-  sleepers_.erase(&control);
+  {
+    std::lock_guard lock(mutex_);
+    sleepers_.erase(&control);
+  }
   return !control.end_requested();
 }
 
@@ -96,7 +114,9 @@ Clock& CurrentClock() {
   return clock != nullptr ? *clock : RealClock();
 }
 
-void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_release); }
+void InstallClock(Clock* clock) {
+  installed.store(clock, std::memory_order_release);
+}
 
 std::uint32_t TickCount() {
   return static_cast<std::uint32_t>(CurrentClock().NowMs());

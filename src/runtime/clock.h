@@ -3,8 +3,10 @@
 // speed factor (demos, end-to-end tests), or manual (unit tests, where a wait on the driving
 // thread advances time at once).
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -52,15 +54,24 @@ class ManualClock : public Clock {
   void DriveFromThisThread();
   // Stops the calling thread from driving (its waits then sleep like any other thread's).
   void StopDrivingFromThisThread();
+  // Called after every move of time with the new time, on the thread that moved it and outside
+  // the clock's lock (a scene applies its timed changes here). nullptr removes it.
+  void SetAdvanceListener(std::function<void(std::int64_t)> listener);
+  // How many threads are sleeping on this clock (tests wait for a worker to be inside a wait).
+  std::size_t SleepingThreads();
 
  private:
   bool IsDriver();
   void MoveTo(std::int64_t ms);
 
+  // Guards the sets and the listener, and serialises moves of time. Sleepers are woken while
+  // it is held, so a sleeper that has left SleepUntil (and may have ended with its thread) is
+  // never touched; a sleeper's wait condition reads `now_` without it.
   std::mutex mutex_;
-  std::int64_t now_ = 0;
+  std::atomic<std::int64_t> now_{0};
   std::set<std::thread::id> drivers_;
   std::set<ThreadControl*> sleepers_;
+  std::function<void(std::int64_t)> listener_;
 };
 
 // The process's clock (a real-time ScaledClock until one is installed). The installed clock must

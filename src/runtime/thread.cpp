@@ -1,15 +1,31 @@
 #include "runtime/thread.h"
 
-#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace orvo::runtime {
 
 namespace {
-std::atomic<int> running{0};
+std::mutex running_mutex;
+std::condition_variable running_cv;
+int running = 0;
+
+void CountStart() {
+  std::lock_guard lock(running_mutex);
+  ++running;
 }
+
+void CountEnd() {
+  {
+    std::lock_guard lock(running_mutex);
+    --running;
+  }
+  running_cv.notify_all();
+}
+}  // namespace
 
 bool ThreadHandle::ForceEnd() {
   std::lock_guard lock(mutex_);
@@ -48,8 +64,8 @@ void ThreadHandle::MarkFinished() {
 
 ThreadHandlePtr StartThread(std::function<void(int)> routine, int slot) {
   ThreadHandlePtr handle(new ThreadHandle(slot));
-  running.fetch_add(1);
-  std::thread([handle, routine = std::move(routine), slot] {
+  CountStart();
+  auto entry = [handle, routine = std::move(routine), slot] {
     AttachCurrentThread(&handle->control_);
     try {
       routine(slot);
@@ -62,12 +78,28 @@ ThreadHandlePtr StartThread(std::function<void(int)> routine, int slot) {
     }
     AttachCurrentThread(nullptr);
     handle->MarkFinished();
-    running.fetch_sub(1);
-  }).detach();
+    CountEnd();
+  };
+  try {
+    std::thread(std::move(entry)).detach();
+  } catch (const std::system_error&) {
+    // No thread could be made: the handle stays, as a finished thread's would.
+    handle->MarkFinished();
+    CountEnd();
+  }
   return handle;
 }
 
-int RunningThreads() { return running.load(); }
+int RunningThreads() {
+  std::lock_guard lock(running_mutex);
+  return running;
+}
+
+bool WaitUntilNoThreadsRun(int timeout_ms) {
+  std::unique_lock lock(running_mutex);
+  return running_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                             [] { return running == 0; });
+}
 
 void ThreadList::Clear() {
   std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 // ever joined. A handle can force-end its thread (cooperatively, see thread_control.h) until it
 // is closed; a closed handle does nothing, so a second stop never acts on a stale entry.
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,9 @@ ThreadHandlePtr StartThread(std::function<void(int)> routine, int slot);
 
 // How many threads started by StartThread are still running.
 int RunningThreads();
+// For tests and benchmarks only: blocks (in real time) until no thread started by StartThread
+// runs, or until `timeout_ms` real milliseconds have passed; returns whether none runs.
+bool WaitUntilNoThreadsRun(int timeout_ms);
 
 // A list of thread handles shared between threads (WorkerThreads, SecondaryThreads): appends from
 // several threads are serialised, and readers take a copy.

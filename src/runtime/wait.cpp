@@ -37,6 +37,11 @@ void SetUiLoop(UiLoop* loop) {
   has_ui_thread.store(true, std::memory_order_release);
 }
 
+void ClearUiThread() {
+  has_ui_thread.store(false, std::memory_order_release);
+  ui_loop.store(nullptr, std::memory_order_release);
+}
+
 bool IsUiThread() {
   return has_ui_thread.load(std::memory_order_acquire) &&
          ui_thread.load(std::memory_order_acquire) == std::this_thread::get_id();

@@ -20,6 +20,8 @@ class UiLoop {
 
 // Makes the calling thread the UI thread, with `loop` as its event loop (nullptr: none).
 void SetUiLoop(UiLoop* loop);
+// Leaves no thread as the UI thread (tests).
+void ClearUiThread();
 bool IsUiThread();
 
 // Milliseconds of a WaitMs call: unit 0 → ms, 1 → s, 2 → min, 3 → h, any other → ms × unit,

@@ -1,0 +1,103 @@
+#include "runtime/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "runtime/clock.h"
+#include "runtime/wait.h"
+
+namespace orvo::runtime {
+namespace {
+
+class ThreadTest : public ::testing::Test {
+ protected:
+  ThreadTest() { InstallClock(&clock); }
+  ~ThreadTest() override {
+    EXPECT_TRUE(WaitUntilNoThreadsRun(10000));
+    InstallClock(nullptr);
+  }
+  void WaitForSleepers(std::size_t count) {
+    for (int i = 0; i < 10000 && clock.SleepingThreads() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(clock.SleepingThreads(), count);
+  }
+  ManualClock clock;
+};
+
+TEST_F(ThreadTest, RunsTheRoutineWithItsSlot) {
+  std::atomic<int> got{0};
+  auto handle = StartThread([&](int slot) { got = slot; }, 7);
+  handle->WaitUntilFinished();
+  EXPECT_EQ(got, 7);
+  EXPECT_EQ(handle->slot(), 7);
+  EXPECT_TRUE(handle->finished());
+  EXPECT_FALSE(handle->closed());  // a handle stays open until a stop closes it
+}
+
+TEST_F(ThreadTest, AClosedHandleDoesNothing) {
+  auto handle = StartThread([](int) { WaitMs(1000); }, 1);
+  WaitForSleepers(1);
+  handle->Close();
+  EXPECT_FALSE(handle->ForceEnd());
+  EXPECT_FALSE(handle->finished());  // still asleep: the request never reached it
+  clock.Advance(1000);
+  handle->WaitUntilFinished();
+}
+
+TEST_F(ThreadTest, AWorkerThatThrowsEndsAlone) {
+  auto failing = StartThread([](int) { throw std::runtime_error("broken script"); }, 1);
+  failing->WaitUntilFinished();
+  std::atomic<bool> ran{false};
+  auto next = StartThread([&](int) { ran = true; }, 2);
+  next->WaitUntilFinished();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(ThreadTest, ForcedEndIsSeenAtTheNextWaitEvenWhenAskedOutsideOne) {
+  std::atomic<bool> go{false};
+  std::atomic<bool> after_wait{false};
+  auto handle = StartThread(
+      [&](int) {
+        while (!go) std::this_thread::yield();
+        WaitMs(0);  // even a wait of nothing checks for the end
+        after_wait = true;
+      },
+      1);
+  handle->ForceEnd();
+  go = true;
+  handle->WaitUntilFinished();
+  EXPECT_FALSE(after_wait);
+}
+
+TEST(ThreadList, KeepsHandlesInOrderAndClears) {
+  ThreadList list;
+  auto a = StartThread([](int) {}, 1);
+  auto b = StartThread([](int) {}, 2);
+  list.Append(a);
+  list.Append(b);
+  EXPECT_EQ(list.Count(), 2u);
+  EXPECT_EQ(list.At(1), b);
+  EXPECT_EQ(list.At(2), nullptr);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
+TEST(ThreadList, AppendsFromManyThreadsAreAllKept) {
+  ThreadList list;
+  std::vector<std::thread> appenders;
+  for (int t = 0; t < 8; ++t)
+    appenders.emplace_back([&] {
+      for (int i = 0; i < 50; ++i) list.Append(StartThread([](int) {}, 1));
+    });
+  for (auto& t : appenders) t.join();
+  EXPECT_EQ(list.Count(), 400u);
+  EXPECT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
+}  // namespace
+}  // namespace orvo::runtime
