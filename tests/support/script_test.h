@@ -1,0 +1,125 @@
+#pragma once
+// The fixture of script tests: a Form, SlotTables whose plugin objects are scene plugins (one
+// Scene per slot, slot 0 being the screen of UiPlugin and SetupPlugin), a ManualClock driven by
+// the test thread, and the Context that the scripts reach it all through. A test builds a scene,
+// runs a routine on the test thread (its waits advance game time at once) and asserts on the
+// trace:
+//
+//   class ClosePopupsTest : public orvo::test::ScriptTest {};
+//   TEST_F(ClosePopupsTest, ClicksBesideTheCross) {
+//     SceneOf(1).AddButton("取消.bmp", 400, 300);
+//     runtime::ClosePopups(1);
+//     EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{402, 300})) << trace.Dump();
+//   }
+//
+// Workers started during a test are force-ended and waited for when the test ends.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/context.h"
+#include "app/handlers.h"
+#include "app/slot_tables.h"
+#include "runtime/clock.h"
+#include "support/scene.h"
+#include "support/trace.h"
+#include "ui/form.h"
+
+namespace orvo::test {
+
+// Every scene of a test: index = slot (0 for the screen).
+class SceneSet : public plugin::PluginFactory {
+ public:
+  explicit SceneSet(Trace& trace) : trace_(trace) {}
+  Scene& operator[](int slot) { return scenes_.at(static_cast<std::size_t>(slot)); }
+  void ApplyDue(std::int64_t now);
+
+  std::unique_ptr<plugin::Plugin> Create(int slot) override;
+  void InstallComponent() override;
+
+ private:
+  Trace& trace_;
+  std::array<Scene, app::kSlotCount + 1> scenes_;
+};
+
+// Message boxes are recorded; EndProcess throws ProcessEnded.
+struct ProcessEnded {
+  int code;
+};
+class TestHost : public app::Host {
+ public:
+  void ShowMessage(const std::string& text, const std::string& title, int style) override;
+  std::optional<std::string> ChooseFile(const std::string& initial_folder,
+                                        const std::string& filter) override;
+  std::string RunDirectory() override { return "run"; }
+  std::string CurrentDirectory() override { return "current"; }
+  [[noreturn]] void EndProcess(int code) override;
+
+  std::vector<std::string> messages;
+};
+
+// A desktop with nothing on it.
+class EmptyDesktop : public platform::Desktop {
+ public:
+  std::optional<std::vector<platform::ProcessEntry>> Processes() override;
+  std::optional<platform::ProcessId> StartProgram(const std::string&, const std::string&,
+                                                  bool) override;
+  bool TerminateProcess(platform::ProcessId, std::uint32_t) override { return false; }
+  std::vector<platform::WindowInfo> TopLevelWindows() override { return {}; }
+  bool IsWindow(plugin::WindowHandle) override { return false; }
+  std::optional<std::string> WindowTitle(plugin::WindowHandle) override { return std::nullopt; }
+  bool SetWindowTitle(plugin::WindowHandle, const std::string&) override { return false; }
+  std::optional<vision::Rect> ClientRect(plugin::WindowHandle) override { return std::nullopt; }
+  std::optional<vision::Rect> Capture(plugin::WindowHandle, const vision::Rect&,
+                                      vision::Image&) override;
+  bool SendInput(plugin::WindowHandle, const platform::InputEvent&) override { return false; }
+  std::string TempFolder() override { return "tmp/"; }
+};
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  ScriptTest();
+  ~ScriptTest() override;
+
+  // The scene of a slot (0: the screen).
+  Scene& SceneOf(int slot) { return scenes[slot]; }
+
+  // Appends roster rows (cells "n", "账号n", "******", "主线", "未绑定").
+  void AddRows(int count, bool ticked = true);
+  // Ticks exactly the rows of these slots.
+  void TickOnly(std::initializer_list<int> slots);
+  // SlotWindows gets `count` windows (handles 1001, 1002, …), as after a login.
+  void BindWindows(int count);
+  // Tells a slot to stop as the stop button does: "停止" in its cell, then in its mirror.
+  void StopSlot(int slot);
+  std::string Cell(int slot) const { return form.Status(slot - 1); }
+  std::string Mirror(int slot) const { return tables.SlotStatus.Get(slot - 1); }
+  std::int64_t Now() { return clock.NowMs(); }
+
+  runtime::ManualClock clock;
+  Trace trace;
+  SceneSet scenes{trace};
+  ui::Form form;
+  app::SlotTables tables{scenes};
+  TestHost host;
+  EmptyDesktop desktop;
+  app::Context context{form, tables, host, desktop};
+  app::Handlers handlers;
+
+ private:
+  class StatusRecorder : public ui::FormObserver {
+   public:
+    explicit StatusRecorder(Trace& trace) : trace_(trace) {}
+    void OnCellChanged(int row, int column, const std::string& text) override;
+
+   private:
+    Trace& trace_;
+  };
+  StatusRecorder recorder_{trace};
+};
+
+}  // namespace orvo::test
