@@ -8,7 +8,7 @@
 namespace orvo::runtime {
 namespace {
 
-using test::Op;
+using testing::Op;
 using ::testing::AllOf;
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 using ::testing::Le;
 using ::testing::SizeIs;
 
-class ScreenActionsTest : public test::ScriptTest {
+class ScreenActionsTest : public testing::ScriptTest {
  protected:
   ScreenActionsTest() { AddRows(3); }
 };
@@ -55,8 +55,8 @@ TEST_F(ScreenActionsTest, ClickConfirmButtonsClicksEachButtonOncePerPass) {
   const auto searches = trace.Of(Op::Find, 1);
   ASSERT_THAT(searches, SizeIs(3)) << trace.Dump();  // the third finds none
   EXPECT_EQ(searches[2].result, plugin::kNotFound);
-  EXPECT_THAT(searches, Each(AllOf(Field(&test::TraceEvent::similarity, 0.8),
-                                   Field(&test::TraceEvent::text, kConfirmList))));
+  EXPECT_THAT(searches, Each(AllOf(Field(&testing::TraceEvent::similarity, 0.8),
+                                   Field(&testing::TraceEvent::text, kConfirmList))));
   EXPECT_EQ(searches[0].region.x1, 3);
   EXPECT_EQ(searches[0].region.y2, 795);
 }

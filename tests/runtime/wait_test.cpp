@@ -74,7 +74,7 @@ TEST_F(WaitTest, HugeDurationsAreCappedAtTheNoArgumentWait) {
 }
 
 TEST_F(WaitTest, ZeroReturnsAtOnceWithoutRunningUiEvents) {
-  test::QueuedUiLoop loop;
+  testing::QueuedUiLoop loop;
   bool ran = false;
   loop.Post(0, [&] { ran = true; });
   EXPECT_TRUE(WaitMs(0));
@@ -85,7 +85,7 @@ TEST_F(WaitTest, ZeroReturnsAtOnceWithoutRunningUiEvents) {
 }
 
 TEST_F(WaitTest, HandlersRunNestedInsideTheUiThreadsWait) {
-  test::QueuedUiLoop loop;
+  testing::QueuedUiLoop loop;
   std::vector<std::string> log;
   auto note = [&](const std::string& what) {
     log.push_back(what + "@" + std::to_string(clock.NowMs()));
@@ -102,7 +102,7 @@ TEST_F(WaitTest, HandlersRunNestedInsideTheUiThreadsWait) {
 }
 
 TEST_F(WaitTest, WorkersDoNotDispatchUiEvents) {
-  test::QueuedUiLoop loop;
+  testing::QueuedUiLoop loop;
   bool ran = false;
   loop.Post(0, [&] { ran = true; });
   auto worker = StartThread([](int) { WaitMs(100); }, 1);

@@ -5,7 +5,7 @@
 #include "runtime/clock.h"
 #include "runtime/thread_control.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 QueuedUiLoop::QueuedUiLoop() {
   runtime::SetUiLoop(this);
@@ -35,4 +35,4 @@ void QueuedUiLoop::WaitDispatching(std::int64_t ms) {
   clock.SleepUntil(until, runtime::CurrentThread());
 }
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

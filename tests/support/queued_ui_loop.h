@@ -9,7 +9,7 @@
 
 #include "runtime/wait.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 class QueuedUiLoop : public runtime::UiLoop {
  public:
@@ -28,4 +28,4 @@ class QueuedUiLoop : public runtime::UiLoop {
   std::vector<Event> events_;  // UI thread only
 };
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

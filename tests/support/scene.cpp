@@ -5,7 +5,7 @@
 #include "runtime/clock.h"
 #include "text/text.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 // ---- Rule ----
 
@@ -492,4 +492,4 @@ std::string ScenePlugin::Ver() {
   return plugin::kRequiredVersion;
 }
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

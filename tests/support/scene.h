@@ -32,7 +32,7 @@
 #include "plugin/plugin.h"
 #include "support/trace.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 class Scene;
 
@@ -203,4 +203,4 @@ class ScenePlugin : public plugin::Plugin {
   const int slot_;
 };
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

@@ -6,7 +6,7 @@
 #include "runtime/thread.h"
 #include "runtime/wait.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 void SceneSet::ApplyDue(std::int64_t now) {
   for (Scene& scene : scenes_) scene.ApplyDue(now);
@@ -18,30 +18,6 @@ std::unique_ptr<plugin::Plugin> SceneSet::Create(int slot) {
 
 void SceneSet::InstallComponent() {
   ADD_FAILURE() << "the scene plugins asked to be installed";
-}
-
-void TestHost::ShowMessage(const std::string& text, const std::string& /*title*/, int /*style*/) {
-  messages.push_back(text);
-}
-
-std::optional<std::string> TestHost::ChooseFile(const std::string&, const std::string&) {
-  return std::nullopt;
-}
-
-void TestHost::EndProcess(int code) {
-  throw ProcessEnded{code};
-}
-
-std::optional<std::vector<platform::ProcessEntry>> EmptyDesktop::Processes() {
-  return std::vector<platform::ProcessEntry>{};
-}
-std::optional<platform::ProcessId> EmptyDesktop::StartProgram(const std::string&,
-                                                              const std::string&, bool) {
-  return std::nullopt;
-}
-std::optional<vision::Rect> EmptyDesktop::Capture(plugin::WindowHandle, const vision::Rect&,
-                                                  vision::Image&) {
-  return std::nullopt;
 }
 
 void ScriptTest::StatusRecorder::OnCellChanged(int row, int column, const std::string& text) {
@@ -97,4 +73,4 @@ void ScriptTest::StopSlot(int slot) {
   tables.SlotStatus.Set(slot - 1, form.Status(slot - 1));
 }
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

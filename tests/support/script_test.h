@@ -5,7 +5,7 @@
 // runs a routine on the test thread (its waits advance game time at once) and asserts on the
 // trace:
 //
-//   class ClosePopupsTest : public orvo::test::ScriptTest {};
+//   class ClosePopupsTest : public orvo::testing::ScriptTest {};
 //   TEST_F(ClosePopupsTest, ClicksBesideTheCross) {
 //     SceneOf(1).AddButton("取消.bmp", 400, 300);
 //     runtime::ClosePopups(1);
@@ -24,12 +24,14 @@
 #include "app/context.h"
 #include "app/handlers.h"
 #include "app/slot_tables.h"
+#include "platform/empty_desktop.h"
 #include "runtime/clock.h"
+#include "support/fake_host.h"
 #include "support/scene.h"
 #include "support/trace.h"
 #include "ui/form.h"
 
-namespace orvo::test {
+namespace orvo::testing {
 
 // Every scene of a test: index = slot (0 for the screen).
 class SceneSet : public plugin::PluginFactory {
@@ -44,40 +46,6 @@ class SceneSet : public plugin::PluginFactory {
  private:
   Trace& trace_;
   std::array<Scene, app::kSlotCount + 1> scenes_;
-};
-
-// Message boxes are recorded; EndProcess throws ProcessEnded.
-struct ProcessEnded {
-  int code;
-};
-class TestHost : public app::Host {
- public:
-  void ShowMessage(const std::string& text, const std::string& title, int style) override;
-  std::optional<std::string> ChooseFile(const std::string& initial_folder,
-                                        const std::string& filter) override;
-  std::string RunDirectory() override { return "run"; }
-  std::string CurrentDirectory() override { return "current"; }
-  [[noreturn]] void EndProcess(int code) override;
-
-  std::vector<std::string> messages;
-};
-
-// A desktop with nothing on it.
-class EmptyDesktop : public platform::Desktop {
- public:
-  std::optional<std::vector<platform::ProcessEntry>> Processes() override;
-  std::optional<platform::ProcessId> StartProgram(const std::string&, const std::string&,
-                                                  bool) override;
-  bool TerminateProcess(platform::ProcessId, std::uint32_t) override { return false; }
-  std::vector<platform::WindowInfo> TopLevelWindows() override { return {}; }
-  bool IsWindow(plugin::WindowHandle) override { return false; }
-  std::optional<std::string> WindowTitle(plugin::WindowHandle) override { return std::nullopt; }
-  bool SetWindowTitle(plugin::WindowHandle, const std::string&) override { return false; }
-  std::optional<vision::Rect> ClientRect(plugin::WindowHandle) override { return std::nullopt; }
-  std::optional<vision::Rect> Capture(plugin::WindowHandle, const vision::Rect&,
-                                      vision::Image&) override;
-  bool SendInput(plugin::WindowHandle, const platform::InputEvent&) override { return false; }
-  std::string TempFolder() override { return "tmp/"; }
 };
 
 class ScriptTest : public ::testing::Test {
@@ -105,8 +73,8 @@ class ScriptTest : public ::testing::Test {
   SceneSet scenes{trace};
   ui::Form form;
   app::SlotTables tables{scenes};
-  TestHost host;
-  EmptyDesktop desktop;
+  FakeHost host;
+  platform::EmptyDesktop desktop;
   app::Context context{form, tables, host, desktop};
   app::Handlers handlers;
 
@@ -122,4 +90,4 @@ class ScriptTest : public ::testing::Test {
   StatusRecorder recorder_{trace};
 };
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

@@ -9,7 +9,7 @@ void PrintTo(const Point& point, std::ostream* os) {
 }
 }  // namespace orvo::runtime
 
-namespace orvo::test {
+namespace orvo::testing {
 
 namespace {
 std::string At(const Point& p) {
@@ -127,4 +127,4 @@ std::string Trace::Dump() const {
   return os.str();
 }
 
-}  // namespace orvo::test
+}  // namespace orvo::testing

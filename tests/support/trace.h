@@ -21,7 +21,7 @@ namespace orvo::runtime {
 void PrintTo(const Point& point, std::ostream* os);
 }  // namespace orvo::runtime
 
-namespace orvo::test {
+namespace orvo::testing {
 
 using runtime::Point;
 using runtime::Region;
@@ -96,4 +96,4 @@ class Trace {
   std::vector<TraceEvent> events_;
 };
 
-}  // namespace orvo::test
+}  // namespace orvo::testing
