@@ -6,6 +6,7 @@
 #include "app/app_handlers.h"
 #include "app/settings_files.h"
 #include "roster/roster_handlers.h"
+#include "runtime/handlers.h"
 #include "runtime/thread.h"
 
 namespace orvo::app {
@@ -36,6 +37,7 @@ void KeepUntilProcessEnd(void* parts) {
 void RegisterEveryLayersHandlers(Handlers& handlers) {
   RegisterAppHandlers(handlers);
   roster::RegisterRosterHandlers(handlers);
+  runtime::RegisterRuntimeHandlers(handlers);
 }
 
 }  // namespace

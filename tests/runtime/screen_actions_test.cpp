@@ -8,7 +8,6 @@
 namespace orvo::runtime {
 namespace {
 
-using testing::Op;
 using ::testing::AllOf;
 using ::testing::Each;
 using ::testing::ElementsAre;
@@ -16,6 +15,7 @@ using ::testing::Field;
 using ::testing::Ge;
 using ::testing::IsEmpty;
 using ::testing::Le;
+using testing::Op;
 using ::testing::SizeIs;
 
 class ScreenActionsTest : public testing::ScriptTest {

@@ -1,0 +1,30 @@
+#pragma once
+// Marking rows as started: a start button writes a start text into the status cells of the rows
+// it starts and copies each cell into the slot's mirror, which also lifts an earlier "停止".
+//
+// Marking is done once per start press. Each call writes its texts once and then waits one
+// *mark pause*: 10 ms for MarkSlotStarted and 50 ms for MarkCheckedRowsStarted, the wait the
+// marking used to take for every roster row it walked. A start press pays one mark pause per
+// started row (see start_buttons.h), so starting k of m rows costs k × (mark pause + per-row
+// pause) plus the per-row pauses of the others, never k × m.
+
+#include <string>
+
+namespace orvo::runtime {
+
+inline constexpr const char* kSlotStartedText = "开始运行";
+inline constexpr const char* kRowsStartedText = "开始运行1";
+inline constexpr const char* kRankedRowsStartedText = "开始运行2";
+
+inline constexpr int kMarkSlotPauseMs = 10;
+inline constexpr int kMarkRowsPauseMs = 50;
+
+// When any roster row is ticked, writes "开始运行" into the slot's status cell and copies it into
+// the slot's mirror (nothing when no row is ticked); then one mark pause (10 ms).
+void MarkSlotStarted(int slot);
+
+// Writes `text` into the status cell of every ticked row, copying each into its mirror; then one
+// mark pause (50 ms).
+void MarkCheckedRowsStarted(const std::string& text);
+
+}  // namespace orvo::runtime

@@ -1,0 +1,45 @@
+#pragma once
+// The task start buttons as data, and the one procedure that runs any of them.
+//
+// A press empties the button's thread list, then walks slots 1 … (entries of SlotWindows): for
+// a slot whose roster row is ticked it runs the button's mark step and starts a worker on the
+// button's task routine, recording the handle in the button's list; after every slot, ticked or
+// not, it waits the button's per-row pause. Rows beyond the bound windows are never started.
+//
+// The mark step marks once per press: with MarkCheckedRowsStarted the first started row marks
+// every ticked row, and each later started row waits only the mark pause (marks.h). So a press
+// takes, in game time: started rows × (mark pause + wait after mark) + windows × per-row pause.
+
+#include <string_view>
+#include <vector>
+
+#include "app/slot_tables.h"
+#include "runtime/thread.h"
+
+namespace orvo::runtime {
+
+enum class MarkStep {
+  SlotStarted,        // MarkSlotStarted(slot): "开始运行" in the started row only
+  CheckedRowsStarted  // MarkCheckedRowsStarted(mark_text): every ticked row
+};
+
+struct StartButton {
+  const char* control;  // the button's control name (its caption beside it)
+  const char* caption;
+  void (*task)(int slot);  // what the worker runs; the worker ends when it returns
+  MarkStep mark;
+  const char* mark_text;   // for CheckedRowsStarted
+  int wait_after_mark_ms;  // an extra wait after the mark step (段位 only)
+  ThreadList app::SlotTables::*list;
+  int per_row_pause_ms;
+};
+
+// Every start button of the main window.
+const std::vector<StartButton>& StartButtons();
+// The start button with this control name, or nullptr.
+const StartButton* FindStartButton(std::string_view control);
+
+// A press of the button (its click handler, on the UI thread).
+void RunStartButton(const StartButton& button);
+
+}  // namespace orvo::runtime

@@ -1,0 +1,10 @@
+#include "tasks/activities/brotherhood_tasks.h"
+
+namespace orvo::tasks::activities {
+
+// Not written yet: the worker ends at once and leaves the slot's row as its start button
+// marked it.
+void RunBrotherhoodTask(int /*slot*/) {}
+void RunTestWorker(int /*slot*/) {}
+
+}  // namespace orvo::tasks::activities

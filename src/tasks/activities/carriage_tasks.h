@@ -1,0 +1,10 @@
+#pragma once
+// Carriage and activity tasks (button 砸车).
+// Each routine is a worker's whole task for one slot; it returns when the task is done or the
+// slot is stopped.
+
+namespace orvo::tasks::activities {
+
+void RunCarriageTask(int slot);
+
+}  // namespace orvo::tasks::activities

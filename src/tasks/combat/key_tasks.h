@@ -1,0 +1,10 @@
+#pragma once
+// Key-repeat tasks (button 按): presses the key chosen in its drop-down list.
+// Each routine is a worker's whole task for one slot; it returns when the task is done or the
+// slot is stopped.
+
+namespace orvo::tasks::combat {
+
+void RunKeyTask(int slot);
+
+}  // namespace orvo::tasks::combat

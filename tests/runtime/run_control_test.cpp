@@ -1,0 +1,173 @@
+#include "runtime/run_control.h"
+
+#include <chrono>
+#include <thread>
+
+#include "runtime/handlers.h"
+#include "runtime/stop_protocol.h"
+#include "runtime/wait.h"
+#include "support/script_test.h"
+
+namespace orvo::runtime {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class RunControlTest : public testing::ScriptTest {
+ protected:
+  RunControlTest() { RegisterRuntimeHandlers(handlers); }
+
+  // A worker inside a long wait (a login worker typing, a task worker between searches).
+  ThreadHandlePtr SleepingWorker(int slot) {
+    auto handle = StartThread([](int) { WaitMs(120000); }, slot);
+    return handle;
+  }
+  void WaitForSleepers(std::size_t count) {
+    for (int i = 0; i < 10000 && clock.SleepingThreads() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(clock.SleepingThreads(), count);
+  }
+  std::vector<std::string> Cells() {
+    std::vector<std::string> cells;
+    for (int row = 0; row < form.RowCount(); ++row) cells.push_back(form.Status(row));
+    return cells;
+  }
+  std::vector<std::string> Mirrors() {
+    std::vector<std::string> mirrors;
+    for (int row = 0; row < form.RowCount(); ++row) mirrors.push_back(tables.SlotStatus.Get(row));
+    return mirrors;
+  }
+};
+
+TEST_F(RunControlTest, BeforeAnyLoginTheStopMarksEveryRow) {
+  AddRows(3);
+  TickOnly({2});  // ticks do not matter here
+  form.SetStatus(0, "游戏已登录");
+  ThreadHandlePtr stop_thread = StopAll();
+  stop_thread->WaitUntilFinished();
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "停止"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+}
+
+TEST_F(RunControlTest, AfterALoginTheStopEndsTheRecordedWorkers) {
+  AddRows(3);
+  BindWindows(3);
+  std::vector<ThreadHandlePtr> workers;
+  for (int slot = 1; slot <= 3; ++slot) {
+    workers.push_back(SleepingWorker(slot));
+    tables.WorkerThreads.Append(workers.back());
+  }
+  workers[1]->ForceEnd();  // one login worker has already finished
+  workers[1]->WaitUntilFinished();
+  WaitForSleepers(2);
+
+  handlers.Click("全部停止");
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+
+  for (const auto& worker : workers) {
+    EXPECT_TRUE(worker->finished());
+    EXPECT_TRUE(worker->closed());
+  }
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "停止"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
+  EXPECT_EQ(tables.SlotWindows.Count(), 3u);  // the window list is left as it was
+  EXPECT_EQ(Now(), 0);                        // ended from inside their waits, no time passed
+}
+
+TEST_F(RunControlTest, ARowAlreadyStoppedKeepsItsCellAndItsMirrorTakesIt) {
+  AddRows(2);
+  tables.WorkerThreads.Append(StartThread([](int) {}, 1));
+  tables.WorkerThreads.Append(StartThread([](int) {}, 2));
+  tables.SlotStatus.Set(0, "停止");
+  form.SetStatus(0, "这号没找到蜻蜓，执行不了下一步功能");
+  form.SetStatus(1, "已经进入初级场");
+  StopAllWorkers();
+  EXPECT_THAT(Cells(), ElementsAre("这号没找到蜻蜓，执行不了下一步功能", "停止"));
+  EXPECT_THAT(Mirrors(), ElementsAre("这号没找到蜻蜓，执行不了下一步功能", "停止"));
+}
+
+TEST_F(RunControlTest, TheIthHandleIsRowIsWorkerAndUntickedRowsAreSkipped) {
+  AddRows(3);
+  TickOnly({1, 3});
+  // Three workers and a support thread appended after them (no row of its own).
+  std::vector<ThreadHandlePtr> threads;
+  for (int slot : {1, 2, 3, 1}) {
+    threads.push_back(SleepingWorker(slot));
+    tables.WorkerThreads.Append(threads.back());
+  }
+  WaitForSleepers(4);
+
+  StopAllWorkers();
+  threads[0]->WaitUntilFinished();
+  threads[2]->WaitUntilFinished();
+
+  EXPECT_TRUE(threads[0]->closed());
+  EXPECT_FALSE(threads[1]->closed());  // row 2 is unticked: its worker keeps running
+  EXPECT_FALSE(threads[1]->finished());
+  EXPECT_TRUE(threads[2]->closed());
+  EXPECT_FALSE(threads[3]->closed());  // handle 4 pairs with row 4, which does not exist
+  EXPECT_FALSE(threads[3]->finished());
+  EXPECT_THAT(Cells(), ElementsAre("停止", "未绑定", "停止"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "", "停止"));
+}
+
+TEST_F(RunControlTest, ASecondStopNeverUsesAClosedHandle) {
+  AddRows(1);
+  ThreadHandlePtr worker = SleepingWorker(1);
+  tables.WorkerThreads.Append(worker);
+  WaitForSleepers(1);
+  // Closed by an earlier stop (which, say, found the thread outside any wait).
+  worker->Close();
+  StopAllWorkers();
+  EXPECT_FALSE(worker->finished());  // the closed handle did nothing
+  EXPECT_EQ(Cell(1), "停止");        // the row is still told to stop
+  clock.Advance(120000);
+  worker->WaitUntilFinished();
+}
+
+TEST_F(RunControlTest, StopLoginMarksEveryRowNotStoppedAndChangesNoMirror) {
+  AddRows(3);
+  tables.SlotStatus.Set(0, "停止");
+  form.SetStatus(0, "停止");
+  tables.SlotStatus.Set(2, "开始运行");
+  handlers.Click("停止登录");
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止打开", "停止打开"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "", "开始运行"));
+}
+
+TEST_F(RunControlTest, ContinueAndPauseDoNothing) {
+  AddRows(2);
+  BindWindows(2);
+  EXPECT_TRUE(handlers.Click("全部继续"));
+  EXPECT_TRUE(handlers.Click("全部暂停"));
+  EXPECT_THAT(trace.Events(), IsEmpty());
+  EXPECT_EQ(RunningThreads(), 0);
+}
+
+TEST_F(RunControlTest, StatusWritesFollowTheStopProtocol) {
+  AddRows(2);
+  EXPECT_TRUE(WriteStatusUnlessStopped(1, "已经找到段位"));
+  StopSlot(1);
+  EXPECT_FALSE(WriteStatusUnlessStopped(1, "段位结束"));
+  EXPECT_EQ(Cell(1), "停止");
+  EXPECT_TRUE(IsStopped(1));
+  EXPECT_FALSE(IsStopped(2));
+  WriteStatus(1, "已经打完");  // the texts written also after a stop
+  EXPECT_EQ(Cell(1), "已经打完");
+  EXPECT_TRUE(IsStopped(1));  // the mirror still says stop
+
+  EXPECT_FALSE(SetMirrorUnlessStopped(1, "1"));  // never replaces "停止"
+  EXPECT_EQ(Mirror(1), "停止");
+  tables.SlotStatus.Set(1, "下一点");
+  EXPECT_TRUE(SetMirrorUnlessStopped(2, "1"));
+  EXPECT_EQ(Mirror(2), "1");
+
+  WriteStatusAndMirror(2, "下一点");
+  EXPECT_EQ(Cell(2), "下一点");
+  EXPECT_EQ(Mirror(2), "下一点");
+}
+
+}  // namespace
+}  // namespace orvo::runtime

@@ -1,0 +1,194 @@
+#include "runtime/start_buttons.h"
+
+#include "runtime/handlers.h"
+#include "runtime/marks.h"
+#include "support/script_test.h"
+#include "tasks/activities/brotherhood_tasks.h"
+#include "tasks/activities/carriage_tasks.h"
+#include "tasks/activities/exchange_tasks.h"
+#include "tasks/activities/ranked_match.h"
+#include "tasks/combat/capture_task.h"
+#include "tasks/combat/function_dispatcher.h"
+#include "tasks/combat/key_tasks.h"
+#include "tasks/newchar/levelling_driver.h"
+#include "ui/controls.h"
+
+namespace orvo::runtime {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+enum class List { Workers, Secondary };
+
+// Every start button as the main window's table describes it.
+struct Expected {
+  const char* control;
+  const char* caption;
+  void (*task)(int);
+  const char* mark_text;  // what a started row's cell and mirror read
+  bool marks_every_ticked_row;
+  int mark_pause_ms;
+  int wait_after_mark_ms;
+  List list;
+  int per_row_pause_ms;
+};
+
+namespace combat = tasks::combat;
+namespace activities = tasks::activities;
+const Expected kButtons[] = {
+    {"枪王", "枪王", combat::RunCaptureTask, "开始运行", false, 10, 0, List::Secondary, 200},
+    {"按钮_开始游戏", "开始执行", combat::RunSelectedFunction, "开始运行", false, 10, 0,
+     List::Workers, 50},
+    {"键2", "按", combat::RunKeyTask, "开始运行1", true, 50, 0, List::Workers, 50},
+    {"按钮_功能1", "砸车", activities::RunCarriageTask, "开始运行1", true, 50, 0, List::Workers,
+     50},
+    {"测试", "测试", activities::RunTestWorker, "开始运行", false, 10, 0, List::Secondary, 70},
+    {"按钮_功能", "功能", activities::RunBrotherhoodTask, "开始运行1", true, 50, 0, List::Workers,
+     50},
+    {"装改", "装改", activities::RunExchangeTask, "开始运行1", true, 50, 0, List::Workers, 50},
+    {"起号", "起号", tasks::newchar::LevellingDriver, "开始运行1", true, 50, 0, List::Workers, 50},
+    {"段位1", "段位", activities::RunRankedMatch, "开始运行2", true, 50, 500, List::Workers, 50},
+    {"一阶装改", "执行", activities::RunTier1Task, "开始运行1", true, 50, 0, List::Workers, 50},
+};
+
+class StartButtonsTest : public testing::ScriptTest {
+ protected:
+  StartButtonsTest() { RegisterRuntimeHandlers(handlers); }
+
+  ThreadList& ListOf(List list) {
+    return list == List::Workers ? tables.WorkerThreads : tables.SecondaryThreads;
+  }
+  static std::vector<int> Slots(const ThreadList& list) {
+    std::vector<int> slots;
+    for (const auto& handle : list.Snapshot()) slots.push_back(handle->slot());
+    return slots;
+  }
+  // A handle left from an earlier press.
+  static ThreadHandlePtr OldHandle() {
+    return StartThread([](int) {}, 99);
+  }
+};
+
+TEST_F(StartButtonsTest, TheTableHoldsEveryStartButtonOfTheWindow) {
+  ASSERT_EQ(StartButtons().size(), std::size(kButtons));
+  for (const Expected& e : kButtons) {
+    const StartButton* button = FindStartButton(e.control);
+    ASSERT_NE(button, nullptr) << e.control;
+    EXPECT_EQ(button->task, e.task) << e.control;
+    EXPECT_STREQ(button->caption, e.caption);
+    const ui::ControlSpec* control = form.Find(e.control);
+    ASSERT_NE(control, nullptr) << e.control;
+    EXPECT_EQ(control->kind, ui::ControlKind::Button);
+    EXPECT_EQ(control->caption, e.caption);
+    EXPECT_TRUE(handlers.Has(e.control));
+  }
+}
+
+TEST_F(StartButtonsTest, APressStartsTheTickedRowsIntoItsListWithItsPauses) {
+  for (const Expected& e : kButtons) {
+    SCOPED_TRACE(e.control);
+    form.ClearRows();
+    AddRows(4);
+    TickOnly({1, 3, 4});  // row 4 is ticked but has no window
+    tables.SlotWindows.Clear();
+    BindWindows(3);
+    for (int row = 0; row < 4; ++row) tables.SlotStatus.Set(row, "停止");
+    const List other = e.list == List::Workers ? List::Secondary : List::Workers;
+    ListOf(e.list).Clear();
+    ListOf(e.list).Append(OldHandle());
+    ListOf(other).Clear();
+    ListOf(other).Append(OldHandle());
+    trace.Clear();
+    const std::int64_t before = Now();
+
+    ASSERT_TRUE(handlers.Click(e.control));
+
+    EXPECT_THAT(Slots(ListOf(e.list)), ElementsAre(1, 3));
+    EXPECT_THAT(Slots(ListOf(other)), ElementsAre(99));  // the other list is left alone
+    // Two started rows, three windows.
+    EXPECT_EQ(Now() - before,
+              2 * (e.mark_pause_ms + e.wait_after_mark_ms) + 3 * e.per_row_pause_ms);
+    // Each marked row is written once, and its mirror lifts the old stop.
+    EXPECT_THAT(trace.Statuses(1), ElementsAre(e.mark_text));
+    EXPECT_THAT(trace.Statuses(3), ElementsAre(e.mark_text));
+    EXPECT_THAT(trace.Statuses(2), IsEmpty());
+    EXPECT_EQ(Mirror(1), e.mark_text);
+    EXPECT_EQ(Mirror(3), e.mark_text);
+    EXPECT_EQ(Mirror(2), "停止");
+    // MarkCheckedRowsStarted marks every ticked row, also one past the windows.
+    EXPECT_EQ(Cell(4), e.marks_every_ticked_row ? e.mark_text : "未绑定");
+    EXPECT_EQ(Mirror(4), e.marks_every_ticked_row ? e.mark_text : "停止");
+  }
+}
+
+TEST_F(StartButtonsTest, WithoutWindowsAPressOnlyEmptiesItsList) {
+  AddRows(3);
+  for (const Expected& e : kButtons) {
+    ListOf(e.list).Append(OldHandle());
+    ASSERT_TRUE(handlers.Click(e.control));
+    EXPECT_EQ(ListOf(e.list).Count(), 0u) << e.control;
+  }
+  EXPECT_EQ(Now(), 0);
+  EXPECT_THAT(trace.Events(), IsEmpty());
+}
+
+TEST_F(StartButtonsTest, OnlyTheSecondRowTickedStartsSlotTwo) {
+  AddRows(3);
+  TickOnly({2});
+  BindWindows(3);
+  handlers.Click("按钮_开始游戏");
+  EXPECT_THAT(Slots(tables.WorkerThreads), ElementsAre(2));
+  EXPECT_EQ(Now(), 3 * 50 + 10);  // three per-row pauses, one mark pause
+  EXPECT_EQ(Cell(2), "开始运行");
+  EXPECT_EQ(Cell(1), "未绑定");
+}
+
+TEST_F(StartButtonsTest, TwoHundredTickedRowsAreMarkedOncePerPress) {
+  AddRows(200);
+  BindWindows(200);
+  handlers.Click("起号");
+  EXPECT_EQ(tables.WorkerThreads.Count(), 200u);
+  EXPECT_EQ(Now(), 200 * (kMarkRowsPauseMs + 50));
+  EXPECT_EQ(trace.Of(testing::Op::Status).size(), 200u);
+  EXPECT_EQ(Mirror(200), "开始运行1");
+}
+
+TEST_F(StartButtonsTest, MarkSlotStartedWritesOnlyWhenSomeRowIsTicked) {
+  AddRows(3);
+  TickOnly({2});
+  MarkSlotStarted(1);  // row 1 itself is not ticked
+  EXPECT_EQ(Cell(1), "开始运行");
+  EXPECT_EQ(Mirror(1), "开始运行");
+  EXPECT_EQ(Now(), kMarkSlotPauseMs);
+
+  TickOnly({});
+  MarkSlotStarted(3);
+  EXPECT_EQ(Cell(3), "未绑定");
+  EXPECT_EQ(Mirror(3), "");
+  EXPECT_EQ(Now(), 2 * kMarkSlotPauseMs);
+}
+
+TEST_F(StartButtonsTest, MarkCheckedRowsStartedMarksEveryTickedRowOnce) {
+  AddRows(3);
+  TickOnly({1, 3});
+  MarkCheckedRowsStarted("开始运行1");
+  EXPECT_THAT(trace.Lines(), ElementsAre("status 开始运行1", "status 开始运行1"));
+  EXPECT_THAT(trace.Statuses(2), IsEmpty());
+  EXPECT_EQ(Mirror(3), "开始运行1");
+  EXPECT_EQ(Now(), kMarkRowsPauseMs);
+}
+
+TEST_F(StartButtonsTest, WorkersRunTheButtonsTaskForTheirSlot) {
+  AddRows(2);
+  BindWindows(2);
+  handlers.Click("测试");
+  for (const auto& handle : tables.SecondaryThreads.Snapshot()) handle->WaitUntilFinished();
+  // The stub task ends at once and writes nothing after the mark.
+  EXPECT_EQ(Cell(1), "开始运行");
+  EXPECT_EQ(Cell(2), "开始运行");
+}
+
+}  // namespace
+}  // namespace orvo::runtime
