@@ -1,0 +1,22 @@
+#pragma once
+// Buttons that act on the clients found by the last one-click login through plain desktop calls.
+
+#include <cstdint>
+
+namespace orvo::app {
+class Handlers;
+}
+
+namespace orvo::clients {
+
+// 关所有游戏: ends the game process of every ticked slot.
+void CloseAllClients();
+// Ends one process; true when the end was reported as done.
+bool TerminateClient(std::uint32_t pid);
+// 开标题序号: writes each client window's slot number into its title.
+void NumberWindowTitles();
+
+// Registers 一键登录, 按钮2 (关所有游戏) and 开标题序号.
+void RegisterClientHandlers(app::Handlers& handlers);
+
+}  // namespace orvo::clients

@@ -1,0 +1,140 @@
+#include "clients/one_click_login.h"
+
+#include "app/context.h"
+#include "clients/login.h"
+#include "clients/processes.h"
+#include "plugin/plugin_object.h"
+#include "roster/account_file.h"
+#include "runtime/marks.h"
+#include "runtime/thread.h"
+#include "runtime/wait.h"
+
+namespace orvo::clients {
+
+namespace {
+
+using plugin::ParseFindResult;
+using runtime::WaitMs;
+
+// The launcher sits at a fixed place of the desktop: its login button, then its password page.
+constexpr int kLauncherX1 = 1292, kLauncherY1 = 670, kLauncherX2 = 1481, kLauncherY2 = 757;
+constexpr const char* kLauncherButton = "陆.bmp";
+constexpr int kPasswordPageX1 = 1126, kPasswordPageY1 = 432, kPasswordPageX2 = 1190,
+              kPasswordPageY2 = 461;
+constexpr const char* kPasswordPage = "密码陆.bmp";
+constexpr const char* kLauncherDelta = "050505";
+
+constexpr const char* kTaskbarButton = "工具栏征途.bmp";
+constexpr int kTaskbarY1 = 1045, kTaskbarY2 = 1079, kTaskbarX2 = 1669;
+
+bool SlotStopped(int slot) { return app::Ctx().tables.SlotStatus.IsStopped(slot - 1); }
+
+// Binding as the game needs it: background capture, mouse locked to the window, plain keys.
+int BindSlot(int slot, plugin::WindowHandle window) {
+  return app::Ctx().tables.Plugin(slot).BindWindowEx(
+      window, "gdi2",
+      "dx.mouse.position.lock.api|dx.mouse.clip.lock.api|dx.mouse.input.lock.api|"
+      "dx.mouse.state.api|dx.mouse.api|dx.mouse.cursor",
+      "windows", "dx.public.active.api", 0);
+}
+
+}  // namespace
+
+void LaunchClient(int slot) {
+  app::Context& ctx = app::Ctx();
+  plugin::PluginObject& ui = *ctx.tables.UiPlugin;
+  RunProgram(ctx.form.Text("编辑框2"));
+  // The clicks land on fixed points of the launcher, not on the found images.
+  while (!SlotStopped(slot)) {
+    if (ParseFindResult(ui.FindPicE(kLauncherX1, kLauncherY1, kLauncherX2, kLauncherY2,
+                                    kLauncherButton, kLauncherDelta, 0.9, 0))
+            .found()) {
+      WaitMs(500);
+      ui.MoveTo(1482, 716);
+      WaitMs(500);
+      ui.LeftClick();
+    }
+    const bool password_page =
+        ParseFindResult(ui.FindPicE(kPasswordPageX1, kPasswordPageY1, kPasswordPageX2,
+                                    kPasswordPageY2, kPasswordPage, kLauncherDelta, 0.9, 0))
+            .found();
+    WaitMs(500);
+    if (!password_page) continue;
+    ui.MoveTo(1356, 119);
+    WaitMs(500);
+    ui.LeftClick();
+    WaitMs(500);
+    if (!SlotStopped(slot)) ctx.form.SetStatus(slot - 1, "账密界面");
+    return;
+  }
+}
+
+void ActivateClientsOnTaskbar(int max_buttons) {
+  plugin::PluginObject& ui = *app::Ctx().tables.UiPlugin;
+  int x0 = 30;
+  for (int i = 0; i < max_buttons; ++i) {
+    const plugin::FindResult button = ParseFindResult(
+        ui.FindPicE(x0, kTaskbarY1, kTaskbarX2, kTaskbarY2, kTaskbarButton, "505050", 0.9, 0));
+    if (!button.found()) break;
+    // The taskbar reacts to hovering first; the repeated moves make sure it has seen the mouse.
+    ui.MoveTo(button.x, button.y);
+    WaitMs(30);
+    ui.MoveTo(button.x, button.y);
+    WaitMs(30);
+    ui.MoveTo(button.x, button.y);
+    WaitMs(200);
+    ui.LeftClick();
+    WaitMs(70);
+    x0 = button.x + 20;
+    WaitMs(100);
+  }
+  ui.MoveTo(1643, 323);
+}
+
+void OneClickLogin() {
+  app::Context& ctx = app::Ctx();
+  app::SlotTables& tables = ctx.tables;
+
+  ctx.form.ClearRows();
+  roster::LoadAccountFile();
+  const int rows = ctx.form.RowCount();
+  runtime::MarkSlotStarted(rows);
+  tables.SlotWindows.Clear();
+  FindProcessesByName(kClientImage, tables.ClientProcesses);
+
+  // Launch phase: one launcher per missing client, for the first slots.
+  const int missing = rows - static_cast<int>(tables.ClientProcesses.Count());
+  for (int slot = 1; slot <= missing; ++slot) {
+    if (ctx.form.Status(slot - 1) == app::kStopText) return;
+    LaunchClient(slot);
+  }
+  WaitMs(200);
+  ActivateClientsOnTaskbar(rows);
+
+  // The k-th client process of the snapshot serves slot k.
+  FindProcessesByName(kClientImage, tables.ClientProcesses);
+  for (std::uint32_t pid : tables.ClientProcesses.Snapshot())
+    tables.SlotWindows.Append(FindProcessWindow(pid));
+
+  // Binding phase.
+  const std::string run_directory = ctx.host.RunDirectory();
+  for (int slot = 1; slot <= rows; ++slot) {
+    plugin::PluginObject& plugin = tables.Plugin(slot);
+    plugin.SetPath(run_directory);
+    plugin.SetDict(0, "zk.txt");
+    WaitMs(200);
+    const plugin::WindowHandle window = tables.Window(slot);
+    if (window == 0) break;
+    ctx.form.SetStatus(slot - 1, BindSlot(slot, window) == 1 ? "成功" : "失败");
+    if (SlotStopped(slot)) return;
+  }
+
+  // Every row gets a login worker, ticked or not.
+  tables.WorkerThreads.Clear();
+  for (int slot = 1; slot <= rows; ++slot) {
+    tables.WorkerThreads.Append(runtime::StartThread(LoginSlot, slot));
+    WaitMs(50);
+  }
+}
+
+}  // namespace orvo::clients

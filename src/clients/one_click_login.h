@@ -1,0 +1,17 @@
+#pragma once
+// The 一键登录 button: reload the roster, start the missing clients through the launcher, bring
+// every client forward from the taskbar, bind one plugin object per client window, and start one
+// login worker per roster row.
+
+namespace orvo::clients {
+
+// Click handler of 一键登录 (UI thread).
+void OneClickLogin();
+
+// Starts one launcher and clicks it through until its account screen shows, or the slot stops.
+void LaunchClient(int slot);
+
+// Clicks the game's taskbar buttons from left to right, at most `max_buttons` of them.
+void ActivateClientsOnTaskbar(int max_buttons);
+
+}  // namespace orvo::clients

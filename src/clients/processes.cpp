@@ -1,0 +1,43 @@
+#include "clients/processes.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "app/context.h"
+
+namespace orvo::clients {
+
+namespace {
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+}  // namespace
+
+int FindProcessesByName(const std::string& name, app::SharedList<std::uint32_t>& list) {
+  std::vector<std::uint32_t> found;
+  if (auto processes = app::Ctx().desktop.Processes()) {
+    for (const platform::ProcessEntry& p : *processes)
+      if (EqualIgnoringCase(p.exe_name, name)) found.push_back(p.pid);
+  }
+  const int count = static_cast<int>(found.size());
+  list.Replace(std::move(found));
+  return count;
+}
+
+platform::ProcessId RunProgram(const std::string& path) {
+  if (path.empty()) return 0;
+  const std::size_t last = path.find_last_of('\\');
+  const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last + 1);
+  return app::Ctx().desktop.StartProgram(path, folder, /*shown=*/true).value_or(0);
+}
+
+platform::WindowHandle FindProcessWindow(platform::ProcessId pid) {
+  for (const platform::WindowInfo& w : app::Ctx().desktop.TopLevelWindows())
+    if (w.pid == pid) return w.root_owner != 0 ? w.root_owner : w.handle;
+  return 0;
+}
+
+}  // namespace orvo::clients

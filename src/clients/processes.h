@@ -1,0 +1,28 @@
+#pragma once
+// Finding and starting client processes and their windows, over the Desktop.
+
+#include <cstdint>
+#include <string>
+
+#include "app/slot_tables.h"
+#include "platform/desktop.h"
+
+namespace orvo::clients {
+
+inline constexpr const char* kClientImage = "zhengtu.dat";
+
+// Empties `list`, then appends in snapshot order the ID of every process whose executable name
+// equals `name` (letter case ignored). Returns how many it found; when no snapshot can be taken
+// the list stays empty.
+int FindProcessesByName(const std::string& name, app::SharedList<std::uint32_t>& list);
+
+// Starts the program file with its own folder (the path up to and including its last
+// backslash) as working folder and a shown window; never through a shell, so a path with
+// spaces or shell characters is just a path. Returns the process ID, 0 when nothing started.
+platform::ProcessId RunProgram(const std::string& path);
+
+// The root owner of the first top-level window of the process, in enumeration order; 0 when
+// the process has no window.
+platform::WindowHandle FindProcessWindow(platform::ProcessId pid);
+
+}  // namespace orvo::clients

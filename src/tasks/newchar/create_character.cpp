@@ -1,0 +1,9 @@
+#include "tasks/newchar/create_character.h"
+
+namespace orvo::tasks::newchar {
+
+// Character creation comes with the new-character scripts; until then the login with
+// 选择框7 ticked does nothing for the slot.
+void CreateCharacter(int /*slot*/) {}
+
+}  // namespace orvo::tasks::newchar
