@@ -96,7 +96,7 @@ void OneClickLogin() {
   app::SlotTables& tables = ctx.tables;
 
   ctx.form.ClearRows();
-  roster::LoadAccountFile();
+  roster::LoadAccountFile(ctx);
   const int rows = ctx.form.RowCount();
   runtime::MarkSlotStarted(rows);
   tables.SlotWindows.Clear();

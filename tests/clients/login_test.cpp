@@ -1,0 +1,192 @@
+// The login worker on a symbolic client screen: which fields it clicks, what it types into
+// which window, how it leaves each of its loops, and that it stops at every loop head.
+
+#include "clients/login.h"
+
+#include <gmock/gmock.h>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "support/script_test.h"
+
+namespace orvo::clients {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using testing::Point;
+using testing::Region;
+
+constexpr const char* kKeypad = "小键盘回车.bmp";
+constexpr const char* kEnterGame = "进入游戏.bmp";
+constexpr const char* kBagBar = "包裹栏.bmp";
+constexpr const char* kConfirm = "登录确定.bmp";
+
+// Small regions around the fixed points the login clicks.
+constexpr Region kAccountField{850, 270, 870, 290};
+constexpr Region kPasswordField{870, 295, 895, 315};
+
+class LoginTest : public testing::ScriptTest {
+ protected:
+  LoginTest() {
+    AddRows(2);
+    BindWindows(2);
+    tables.SlotAccounts.Replace({"alice=pw1", "bob=pw2"});
+  }
+
+  // The client's login screen: the keypad shows while the password field has the focus; Enter
+  // brings the login confirmation, whose button leads to the enter-game screen; entering the
+  // game shows the bag bar.
+  testing::Scene& LoginScreen(int slot) {
+    testing::Scene& s = SceneOf(slot);
+    s.Add(kKeypad, 300, 400).Hidden();
+    s.Add(kConfirm, 480, 380).Hidden();
+    s.Add(kEnterGame, 500, 720).Hidden();
+    s.Add(kBagBar, 420, 760).Hidden();
+    s.OnClickIn(kAccountField).Hide(kKeypad);
+    s.OnClickIn(kPasswordField).Show(kKeypad);
+    s.OnKey(13).Hide(kKeypad).Show(kConfirm);
+    s.OnClickIn({500, 385, 530, 415}).Hide(kConfirm).Show(kEnterGame);
+    return s;
+  }
+};
+
+TEST_F(LoginTest, TypesAccountAndPasswordIntoTheSlotsWindowAndEntersTheGame) {
+  LoginScreen(2);
+  LoginSlot(2);
+
+  auto typed = trace.Of(testing::Op::Type, 2);
+  ASSERT_EQ(typed.size(), 2u) << trace.Dump();
+  EXPECT_EQ(typed[0].text, "bob");
+  EXPECT_EQ(typed[1].text, "pw2");
+  EXPECT_EQ(typed[0].window, 1002u);
+  EXPECT_EQ(typed[1].window, 1002u);
+  EXPECT_THAT(trace.Statuses(2), ElementsAre("账号登录中", "账号框", "密码框", "账号登录完毕",
+                                             "游戏已登录"));
+  EXPECT_THAT(trace.DoubleClicks(2), ElementsAre(Point{262, 363}));
+  EXPECT_THAT(trace.Clicks(2), Contains(Point{514, 399}));
+  EXPECT_THAT(trace.Clicks(2), Contains(Point{772, 375}));
+  EXPECT_THAT(trace.Lines(1), IsEmpty()) << "slot 1 was never touched";
+}
+
+TEST_F(LoginTest, ClearsEachFieldBeforeTyping) {
+  LoginScreen(1);
+  LoginSlot(1);
+  // 25 × (Backspace, Delete) before the account, 20 × Backspace before the password, one Enter.
+  std::vector<int> keys = trace.Keys(1);
+  const std::vector<int> account_clear(keys.begin(), keys.begin() + 50);
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(account_clear[i], i % 2 == 0 ? 8 : 46) << i;
+  for (int i = 50; i < 70; ++i) EXPECT_EQ(keys[i], 8) << i;
+  EXPECT_EQ(keys[70], 13);
+}
+
+TEST_F(LoginTest, AClientAlreadyInTheGameGetsNoTyping) {
+  SceneOf(1).Add(kBagBar, 420, 760);
+  LoginSlot(1);
+  EXPECT_THAT(trace.Typed(1), IsEmpty());
+  EXPECT_THAT(trace.Statuses(1), ElementsAre("游戏已登录"));
+}
+
+TEST_F(LoginTest, TheEnterGameScreenStillGetsAccountAndPassword) {
+  // Keypad and enter-game button both show: each field loop leaves through enter-or-bag.
+  testing::Scene& s = SceneOf(1);
+  s.Add(kKeypad, 300, 400);
+  s.Add(kEnterGame, 500, 720);
+  LoginSlot(1);
+  EXPECT_THAT(trace.Typed(1), ElementsAre("alice", "pw1"));
+  EXPECT_THAT(trace.Statuses(1), ElementsAre("账号登录中", "密码框", "账号登录完毕", "游戏已登录"));
+}
+
+TEST_F(LoginTest, ConfirmationDialogIsClickedUntilItGoes) {
+  LoginScreen(1);
+  // The dialog needs two clicks before it goes.
+  testing::Scene& s = SceneOf(1);
+  s.OnClickIn({500, 385, 530, 415}).Nth(1).Show(kConfirm);
+  LoginSlot(1);
+  std::vector<Point> clicks = trace.Clicks(1);
+  EXPECT_EQ(std::count(clicks.begin(), clicks.end(), Point{514, 399}), 2) << trace.Dump();
+  EXPECT_EQ(Cell(1), "游戏已登录");
+}
+
+TEST_F(LoginTest, AFailedPasswordStartsTheWholeLoginAgain) {
+  LoginScreen(1);
+  // The first Enter brings nothing: the login starts again from the account field.
+  testing::Scene& s = SceneOf(1);
+  s.OnKey(13).Nth(1).Hide(kConfirm);
+  LoginSlot(1);
+  EXPECT_THAT(trace.Typed(1), ElementsAre("alice", "pw1", "alice", "pw1")) << trace.Dump();
+  EXPECT_EQ(Cell(1), "游戏已登录");
+}
+
+// Each loop of the login is left at its head when the slot is told to stop, and then nothing
+// more is written into the cell.
+TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::Scene&)> screen;
+    std::vector<std::string> typed_first;  // what was typed before the loop that stopped
+  } cases[] = {
+      {"account field: the keypad never goes and no enter-game screen shows",
+       [](testing::Scene& s) { s.Add(kKeypad, 300, 400); }, {}},
+      {"password field: the keypad never shows", [](testing::Scene&) {}, {"alice"}},
+      {"whole login: the enter-game screen never comes",
+       [](testing::Scene& s) {
+         s.Add(kKeypad, 300, 400).Hidden();
+         s.OnClickIn(kAccountField).Hide(kKeypad);
+         s.OnClickIn(kPasswordField).Show(kKeypad);
+       },
+       {"alice", "pw1", "alice", "pw1"}},
+  };
+  AddRows(1);
+  BindWindows(1);
+  tables.SlotAccounts.Replace({"alice=pw1", "alice=pw1", "alice=pw1"});
+  int slot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++slot;
+    c.screen(SceneOf(slot));
+    SceneOf(slot).At(Now() + 60'000).Do([this, slot] { StopSlot(slot); });
+    LoginSlot(slot);
+    EXPECT_EQ(Cell(slot), "停止");
+    EXPECT_THAT(trace.Statuses(slot), Not(Contains("游戏已登录")));
+    const std::vector<std::string> typed = trace.Typed(slot);
+    ASSERT_GE(typed.size(), c.typed_first.size()) << trace.Dump();
+    EXPECT_EQ(std::vector<std::string>(typed.begin(), typed.begin() + c.typed_first.size()),
+              c.typed_first);
+    if (slot == 1 || slot == 2) EXPECT_EQ(typed.size(), c.typed_first.size());
+  }
+}
+
+TEST_F(LoginTest, ASlotWithoutWindowTypesNowhere) {
+  LoginScreen(3);
+  AddRows(1);
+  tables.SlotAccounts.Replace({"alice=pw1", "bob=pw2", "carol=pw3"});
+  LoginSlot(3);  // two windows for three rows
+  EXPECT_THAT(trace.Lines(3, {testing::Op::Type, testing::Op::LeftClick, testing::Op::Find}),
+              IsEmpty());
+  EXPECT_THAT(trace.Statuses(3), ElementsAre(kNoWindowText));
+}
+
+TEST_F(LoginTest, CreateCharacterBoxSkipsTheLogin) {
+  LoginScreen(1);
+  form.SetChecked("选择框7", true);
+  LoginSlot(1);
+  EXPECT_THAT(trace.Typed(1), IsEmpty());
+  EXPECT_THAT(trace.Statuses(1), Not(Contains("游戏已登录")));
+}
+
+TEST_F(LoginTest, CloseGameMenusPressesEscUntilTheCharacterMenuIsGone) {
+  testing::Scene& s = SceneOf(1);
+  s.Add("角色选择", 600, 300);
+  s.OnKey(27).Nth(8).Hide("角色选择");
+  CloseGameMenus(1);
+  EXPECT_THAT(trace.Keys(1), ElementsAre(27, 27, 27, 27, 27, 27, 27, 27));
+  // Six presses, then one search per further press, and a last search that finds nothing.
+  EXPECT_EQ(trace.Of(testing::Op::FindText, 1).size(), 3u);
+}
+
+}  // namespace
+}  // namespace orvo::clients
