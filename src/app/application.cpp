@@ -5,6 +5,7 @@
 
 #include "app/app_handlers.h"
 #include "app/settings_files.h"
+#include "clients/housekeeping.h"
 #include "roster/roster_handlers.h"
 #include "runtime/handlers.h"
 #include "runtime/thread.h"
@@ -38,6 +39,7 @@ void RegisterEveryLayersHandlers(Handlers& handlers) {
   RegisterAppHandlers(handlers);
   roster::RegisterRosterHandlers(handlers);
   runtime::RegisterRuntimeHandlers(handlers);
+  clients::RegisterClientHandlers(handlers);
 }
 
 }  // namespace

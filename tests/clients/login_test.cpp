@@ -156,7 +156,9 @@ TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
     ASSERT_GE(typed.size(), c.typed_first.size()) << trace.Dump();
     EXPECT_EQ(std::vector<std::string>(typed.begin(), typed.begin() + c.typed_first.size()),
               c.typed_first);
-    if (slot == 1 || slot == 2) EXPECT_EQ(typed.size(), c.typed_first.size());
+    if (slot == 1 || slot == 2) {
+      EXPECT_EQ(typed.size(), c.typed_first.size());
+    }
   }
 }
 
