@@ -1,7 +1,10 @@
 #include "vision/template.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "vision/color.h"
-#include "vision/find_pic_plan.h"
+#include "vision/template_analysis.h"
 
 namespace orvo::vision {
 namespace {
@@ -19,13 +22,49 @@ std::optional<std::uint32_t> CornerColor(const Image& image) {
   return std::nullopt;  // one colour only: nothing would be left to compare
 }
 
+// Spreads pixels of equal rank over the template: a coarse-to-fine order (every 4th row and
+// column first, then every 2nd, then the rest), a fixed shuffle that costs nothing per search.
+int SpreadRank(int x, int y) {
+  const auto level = [](int v) { return v % 4 == 0 ? 0 : v % 2 == 0 ? 1 : 2; };
+  return std::max(level(x), level(y));
+}
+
+std::unique_ptr<detail::TemplateAnalysis> Analyse(const Template& t) {
+  auto analysis = std::make_unique<detail::TemplateAnalysis>();
+  const Image& image = t.image();
+  std::unordered_map<std::uint32_t, int> count;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) ++count[Rgb(image.at(x, y))];
+  for (int y = 0; y < image.height; ++y) {
+    int run_start = -1;
+    for (int x = 0; x <= image.width; ++x) {
+      const bool counted = x < image.width && t.counts(x, y);
+      if (x < image.width) analysis->color_count.push_back(count[Rgb(image.at(x, y))]);
+      if (counted) {
+        analysis->order.push_back({x, y, Rgb(image.at(x, y))});
+        if (run_start < 0) run_start = x;
+      } else if (run_start >= 0) {
+        analysis->segments.push_back({y, run_start, x - run_start});
+        run_start = -1;
+      }
+    }
+  }
+  std::stable_sort(analysis->order.begin(), analysis->order.end(),
+                   [&](const detail::PixelTest& a, const detail::PixelTest& b) {
+                     const int ca = count[a.rgb], cb = count[b.rgb];
+                     if (ca != cb) return ca < cb;
+                     return SpreadRank(a.dx, a.dy) < SpreadRank(b.dx, b.dy);
+                   });
+  return analysis;
+}
+
 }  // namespace
 
-Template::Template(Image image, Transparency transparency)
-    : image_(std::move(image)), plans_(std::make_unique<detail::TemplatePlans>()) {
+Template::Template(Image image, Transparency transparency) : image_(std::move(image)) {
   if (transparency == Transparency::kCornerColor) transparent_ = CornerColor(image_);
   for (int y = 0; y < image_.height; ++y)
     for (int x = 0; x < image_.width; ++x) counted_ += counts(x, y) ? 1 : 0;
+  analysis_ = Analyse(*this);
 }
 
 Template::~Template() = default;

@@ -11,7 +11,7 @@
 namespace orvo::vision {
 
 namespace detail {
-struct TemplatePlans;  // search plans per similarity, built on first use (find_pic_plan.h)
+struct TemplateAnalysis;  // what the search works out once per template (template_analysis.h)
 }
 
 enum class Transparency {
@@ -39,13 +39,13 @@ class Template {
   }
   int counted() const { return counted_; }
 
-  detail::TemplatePlans& plans() const { return *plans_; }
+  const detail::TemplateAnalysis& analysis() const { return *analysis_; }
 
  private:
   Image image_;
   std::optional<std::uint32_t> transparent_;
   int counted_ = 0;
-  std::unique_ptr<detail::TemplatePlans> plans_;
+  std::unique_ptr<const detail::TemplateAnalysis> analysis_;
 };
 
 using TemplatePtr = std::shared_ptr<const Template>;

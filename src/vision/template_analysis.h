@@ -1,0 +1,32 @@
+#pragma once
+// Inside the picture search: what a template works out once, when it is made, so that every
+// search with it only scans.
+
+#include <cstdint>
+#include <vector>
+
+namespace orvo::vision::detail {
+
+// One counted pixel: where it is in the template and the colour it must have.
+struct PixelTest {
+  int dx = 0, dy = 0;
+  std::uint32_t rgb = 0;
+};
+
+// A maximal horizontal run of counted pixels.
+struct Segment {
+  int y = 0, x = 0, length = 0;
+};
+
+struct TemplateAnalysis {
+  // Every counted pixel, the ones least likely to match a random place first: colours that are
+  // rare within the template itself come first (a button's body colour is likely to be around
+  // it on screen, its edges and marks are not), and neighbours are kept apart so that one
+  // accidental blot of colour cannot satisfy many tests in a row.
+  std::vector<PixelTest> order;
+  std::vector<Segment> segments;
+  // How many pixels of the template share each pixel's colour, row-major.
+  std::vector<int> color_count;
+};
+
+}  // namespace orvo::vision::detail
