@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vision/exact_pass.h"
 #include "vision/find_pic_scan.h"
 
 namespace orvo::vision {
@@ -37,6 +38,10 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
   if (direction < 0 || direction > 3) direction = 0;
   const Rect area = ClipToImage(region, image);
   if (area.empty()) return {};
+  // Exact colours: one pass over the region for the whole list.
+  if (delta.zero())
+    return detail::SearchExactList(image, area, *detail::ExactListPlanFor(templates, similarity),
+                                   direction);
   for (std::size_t index = 0; index < templates.size(); ++index) {
     const Template* t = templates[index].get();
     if (!t || t->image().empty()) continue;

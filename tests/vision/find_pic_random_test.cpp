@@ -5,6 +5,7 @@
 #include <random>
 
 #include "reference_find_pic.h"
+#include "vision/exact_list_plan.h"
 #include "vision/find_pic.h"
 
 namespace orvo::vision {
@@ -133,6 +134,42 @@ TEST(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
   RunCases(2, 200, 120, stats);
   EXPECT_GT(stats.found, stats.cases / 5);
   EXPECT_LT(stats.found, stats.cases * 4 / 5);
+}
+
+// Exact colours and templates big enough for the one-pass search: planted copies with up to k
+// (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
+TEST(FindPicRandom, ExactColourListsAgreeWithTheReference) {
+  RandomCases r(3);
+  int cases = 0, found = 0, in_pass = 0, templates = 0;
+  for (int i = 0; i < 400; ++i) {
+    const Image image = r.Picture(r.Int(20, 90), r.Int(20, 70), r.Chance(0.5) ? 0 : r.Int(3, 8));
+    const double similarity = std::vector<double>{1.0, 0.95, 0.9, 0.9, 0.8, 0.7}[r.Int(0, 5)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 6); n > 0; --n) {
+      if (r.Chance(0.1)) {
+        list.push_back(nullptr);
+        continue;
+      }
+      const int w = r.Int(4, std::min(image.width, 24)), h = r.Int(3, std::min(image.height, 24));
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      list.push_back(r.Cut(image, w, h, r.Chance(0.7) ? r.Int(0, k) : k + 1, 255));
+    }
+    const auto plan = detail::BuildExactListPlan(list, similarity);
+    for (std::size_t t = 0; t < list.size(); ++t) {
+      templates += list[t] != nullptr;
+      in_pass += plan->in_pass[t];
+    }
+    Rect region{r.Int(-3, 10), r.Int(-3, 10), image.width - r.Int(-3, 10), image.height - r.Int(-3, 10)};
+    const int direction = r.Int(0, 3);
+    const Match want = testing::ReferenceFindPic(image, region, list, {}, similarity, direction);
+    ASSERT_EQ(FindPic(image, region, list, {}, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, cases / 4);
+  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(in_pass, templates / 2);  // the one-pass search is what is being checked here
 }
 
 }  // namespace

@@ -1,0 +1,193 @@
+#include "vision/exact_list_plan.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+
+#include "vision/color.h"
+#include "vision/find_pic.h"
+#include "vision/template_analysis.h"
+
+namespace orvo::vision::detail {
+namespace {
+
+constexpr int kMaxLength = 4;
+constexpr int kMaxStep = 8;
+
+struct Run {
+  int y = 0, x = 0;
+};
+
+// How many disjoint runs of `length` counted pixels the template holds at most.
+int MostRuns(const Template& t, int length) {
+  int runs = 0;
+  for (const Segment& s : t.analysis().segments) runs += s.length / length;
+  return runs;
+}
+
+// Runs whose pixels are least likely to appear by chance: more distinct colours first (a run of
+// one colour matches any flat patch of it), then colours that are rare in the template.
+std::vector<Run> ChooseRuns(const Template& t, int length, int wanted) {
+  const detail::TemplateAnalysis& a = t.analysis();
+  const int width = t.width();
+  struct Scored {
+    Run run;
+    int distinct, commonness;
+  };
+  std::vector<Scored> candidates;
+  for (const Segment& s : a.segments) {
+    for (int x = s.x; x + length <= s.x + s.length; ++x) {
+      std::set<std::uint32_t> colors;
+      int commonness = 0;
+      for (int i = 0; i < length; ++i) {
+        colors.insert(Rgb(t.image().at(x + i, s.y)));
+        commonness += a.color_count[std::size_t(s.y) * width + x + i];
+      }
+      candidates.push_back({{s.y, x}, int(colors.size()), commonness});
+    }
+  }
+  std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) {
+    return a.distinct != b.distinct ? a.distinct > b.distinct : a.commonness < b.commonness;
+  });
+  std::vector<bool> taken(std::size_t(width) * t.height(), false);
+  std::vector<Run> runs;
+  for (const Scored& c : candidates) {
+    if (int(runs.size()) == wanted) break;
+    const std::size_t at = std::size_t(c.run.y) * width + c.run.x;
+    bool free = true;
+    for (int i = 0; i < length && free; ++i) free = !taken[at + i];
+    if (!free) continue;
+    for (int i = 0; i < length; ++i) taken[at + i] = true;
+    runs.push_back(c.run);
+  }
+  if (int(runs.size()) == wanted) return runs;
+  // The greedy choice left gaps too short to use; runs packed from the left always fit.
+  runs.clear();
+  for (const Segment& s : a.segments)
+    for (int x = s.x; x + length <= s.x + s.length && int(runs.size()) < wanted; x += length)
+      runs.push_back({s.y, x});
+  return runs;
+}
+
+// Rough costs per position, in instructions: a pass probes one window per `step` columns; a
+// direct scan needs about budget + 1 tests, eight positions at a time.
+double PassCost(int length, int step) { return (2.0 * length + 6.0) / step; }
+double ScanCost(int budget) { return 2.0 + (budget + 1) / 2.0; }
+
+struct Choice {
+  int length = 0, step = 0;
+  double cost = 0;
+};
+
+Choice ChooseShape(std::span<const TemplatePtr> templates, std::span<const int> budgets) {
+  double all_scanned = 0;
+  for (std::size_t i = 0; i < templates.size(); ++i)
+    if (templates[i] && budgets[i] >= 0) all_scanned += ScanCost(budgets[i]);
+  Choice best{0, 0, all_scanned};
+  for (int length = kMaxLength; length >= 2; --length) {
+    for (int step = 1; step <= kMaxStep; ++step) {
+      double cost = PassCost(length, step);
+      for (std::size_t i = 0; i < templates.size(); ++i) {
+        if (!templates[i] || budgets[i] < 0) continue;
+        if (MostRuns(*templates[i], length + step - 1) <= budgets[i]) cost += ScanCost(budgets[i]);
+      }
+      if (cost < best.cost) best = {length, step, cost};
+    }
+  }
+  return best;
+}
+
+void BuildFilter(ExactListPlan& plan) {
+  // About 32 bits per window keeps accidental filter hits near 3 % of probes; the table stays
+  // in the first or second level cache.
+  const std::size_t wanted = std::max<std::size_t>(plan.windows.size() * 32, 4096);
+  const int bits = std::min(20, int(std::bit_width(wanted - 1)));
+  plan.filter_shift = 32 - bits;
+  plan.filter.assign((std::size_t(1) << bits) / 64, 0);
+  for (const Window& w : plan.windows) {
+    const std::uint32_t bit = w.hash >> plan.filter_shift;
+    plan.filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+  }
+}
+
+struct Key {
+  std::vector<const Template*> templates;
+  double similarity;
+  bool operator==(const Key&) const = default;
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& key) const {
+    std::uint64_t h = std::bit_cast<std::uint64_t>(key.similarity);
+    for (const Template* t : key.templates)
+      h = (h ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(t))) * 0x100000001b3ull;
+    return std::size_t(h ^ (h >> 29));
+  }
+};
+
+}  // namespace
+
+std::uint32_t WindowHash(const std::uint32_t* p, int length) {
+  switch (length) {
+    case 2: return WindowHash<2>(p);
+    case 3: return WindowHash<3>(p);
+    default: return WindowHash<4>(p);
+  }
+}
+
+std::shared_ptr<const ExactListPlan> BuildExactListPlan(std::span<const TemplatePtr> templates,
+                                                        double similarity) {
+  auto plan = std::make_shared<ExactListPlan>();
+  plan->templates.assign(templates.begin(), templates.end());
+  for (const TemplatePtr& t : templates)
+    plan->budgets.push_back(t && !t->image().empty() ? MismatchBudget(t->counted(), similarity) : -1);
+  plan->in_pass.assign(templates.size(), false);
+  const Choice shape = ChooseShape(templates, plan->budgets);
+  if (shape.length == 0) return plan;  // nothing gains from a pass
+  plan->length = shape.length;
+  plan->step = shape.step;
+  const int run_length = shape.length + shape.step - 1;
+  for (std::size_t i = 0; i < templates.size(); ++i) {
+    const Template* t = templates[i].get();
+    const int budget = plan->budgets[i];
+    if (!t || budget < 0 || MostRuns(*t, run_length) <= budget) continue;
+    plan->in_pass[i] = true;
+    for (const Run& run : ChooseRuns(*t, run_length, budget + 1)) {
+      for (int shift = 0; shift < shape.step; ++shift) {
+        std::uint32_t pixels[kMaxLength];
+        for (int j = 0; j < shape.length; ++j) pixels[j] = t->image().at(run.x + shift + j, run.y);
+        plan->windows.push_back(
+            {WindowHash(pixels, shape.length), std::uint32_t(i), run.x + shift, run.y});
+      }
+    }
+  }
+  std::sort(plan->windows.begin(), plan->windows.end(),
+            [](const Window& a, const Window& b) { return a.hash < b.hash; });
+  BuildFilter(*plan);
+  return plan;
+}
+
+std::shared_ptr<const ExactListPlan> ExactListPlanFor(std::span<const TemplatePtr> templates,
+                                                      double similarity) {
+  // Scripts search a few dozen lists over and over; a bound keeps odd callers from growing it.
+  constexpr std::size_t kMaxPlans = 256;
+  static std::mutex mutex;
+  static std::unordered_map<Key, std::shared_ptr<const ExactListPlan>, KeyHash> plans;
+  Key key{{}, similarity};
+  for (const TemplatePtr& t : templates) key.templates.push_back(t.get());
+  {
+    std::lock_guard lock(mutex);
+    if (const auto it = plans.find(key); it != plans.end()) return it->second;
+  }
+  auto plan = BuildExactListPlan(templates, similarity);
+  std::lock_guard lock(mutex);
+  if (plans.size() >= kMaxPlans) plans.clear();
+  // The plan holds its templates, so their addresses in the key stay theirs while it is kept.
+  plans.emplace(std::move(key), plan);
+  return plan;
+}
+
+}  // namespace orvo::vision::detail
