@@ -21,6 +21,19 @@ PositionRange PositionsIn(const Rect& area, const Template& t) {
   return PositionRange{area.x1, area.y1, area.x2 - t.width() + 1, area.y2 - t.height() + 1};
 }
 
+// A template that came earlier in the list failed already (the scripts' lists repeat names).
+bool SeenBefore(std::span<const TemplatePtr> templates, std::size_t index) {
+  for (std::size_t i = 0; i < index; ++i)
+    if (templates[i] == templates[index]) return true;
+  return false;
+}
+
+// The ranges cost about two copies of the area; below a few thousand positions a plain scan
+// is over before they would be ready.
+bool WorthRanges(const PositionRange& positions) {
+  return std::int64_t(positions.x2 - positions.x1 + 1) * (positions.y2 - positions.y1 + 1) >= 4096;
+}
+
 }  // namespace
 
 int MismatchBudget(int counted, double similarity) {
@@ -42,12 +55,16 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
   if (delta.zero())
     return detail::SearchExactList(image, area, *detail::ExactListPlanFor(templates, similarity),
                                    direction);
+  std::optional<detail::WindowRanges> ranges;  // computed when the first template needs them
   for (std::size_t index = 0; index < templates.size(); ++index) {
     const Template* t = templates[index].get();
-    if (!t || t->image().empty()) continue;
+    if (!t || t->image().empty() || SeenBefore(templates, index)) continue;
     const PositionRange positions = PositionsIn(area, *t);
     const int budget = MismatchBudget(t->counted(), similarity);
-    if (const auto at = detail::ScanTemplate(image, positions, *t, delta, budget, direction))
+    if (budget < 0 || positions.empty()) continue;
+    if (!ranges && WorthRanges(positions)) ranges = detail::ComputeWindowRanges(image, area);
+    if (const auto at = detail::ScanTemplate(image, positions, *t, delta, budget, direction,
+                                             ranges ? &*ranges : nullptr))
       return Match{int(index), at->x, at->y};
   }
   return {};

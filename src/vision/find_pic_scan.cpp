@@ -3,11 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "vision/lanes.h"
 #include "vision/template_analysis.h"
-
-// The lane helpers are always inlined into the functions compiled for each instruction set, so
-// the warning about passing wide vectors between differently compiled functions does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace orvo::vision::detail {
 namespace {
@@ -20,10 +17,36 @@ struct Tests {
   int budget = 0;
   std::uint32_t delta_word = 0;  // the deltas as a pixel, alpha 0xff so alpha always agrees
   bool exact = true;
+  // The template's cells for the proof of whole differing cells, when ranges are at hand.
+  const WindowRanges* ranges = nullptr;
+  std::vector<std::ptrdiff_t> cell_offset;  // from the position's window in `ranges`
+  std::vector<std::uint32_t> cell_low, cell_high, cell_counted;  // widened by the deltas
 };
 
-Tests LayOut(const Template& t, const Image& image, ColorDelta delta, int budget) {
+// A cell's channel ranges widened by the deltas, clamped to 0..255; alpha 0 below and 0xff
+// above, so that alpha never proves anything.
+void AddCell(Tests& tests, const Cell& cell, ColorDelta delta) {
+  const int d[3] = {delta.b, delta.g, delta.r};
+  std::uint32_t low = 0, high = 0xff000000u;
+  for (int c = 0; c < 3; ++c) {
+    const int lo = int(cell.low >> (8 * c) & 255) - d[c], hi = int(cell.high >> (8 * c) & 255) + d[c];
+    low |= std::uint32_t(lo < 0 ? 0 : lo) << (8 * c);
+    high |= std::uint32_t(hi > 255 ? 255 : hi) << (8 * c);
+  }
+  tests.cell_offset.push_back(std::ptrdiff_t(cell.dy) * tests.ranges->columns + cell.dx);
+  tests.cell_low.push_back(low);
+  tests.cell_high.push_back(high);
+  tests.cell_counted.push_back(std::uint32_t(cell.counted));
+}
+
+Tests LayOut(const Template& t, const Image& image, ColorDelta delta, int budget,
+             const WindowRanges* ranges) {
   Tests tests;
+  if (ranges && ranges->columns > 0) {
+    tests.ranges = ranges;
+    for (const Cell& cell : t.analysis().cells) AddCell(tests, cell, delta);
+    if (tests.cell_offset.empty()) tests.ranges = nullptr;
+  }
   for (const PixelTest& p : t.analysis().order) {
     tests.offset.push_back(std::ptrdiff_t(p.dy) * image.stride + p.dx);
     tests.rgb.push_back(p.rgb);
@@ -50,55 +73,6 @@ inline int CountMismatches(const std::uint32_t* corner, const Tests& tests, Colo
 
 // W neighbouring positions at once. The compiler's vector types keep this one portable source;
 // the wrappers below compile it for the instruction sets worth having.
-typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
-typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
-typedef std::uint32_t U32x8 __attribute__((vector_size(32)));
-typedef std::uint8_t U8x32 __attribute__((vector_size(32)));
-template <int W>
-struct VectorTypes;
-template <>
-struct VectorTypes<4> {
-  using U32 = U32x4;
-  using U8 = U8x16;
-};
-template <>
-struct VectorTypes<8> {
-  using U32 = U32x8;
-  using U8 = U8x32;
-};
-
-template <int W>
-struct Lanes {
-  using U32 = typename VectorTypes<W>::U32;
-  using U8 = typename VectorTypes<W>::U8;
-
-  [[gnu::always_inline]] static inline U32 Load(const std::uint32_t* p) {
-    U32 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-  }
-  [[gnu::always_inline]] static inline U32 Splat(std::uint32_t x) {
-    U32 v;
-    for (int i = 0; i < W; ++i) v[i] = x;
-    return v;
-  }
-  [[gnu::always_inline]] static inline bool Any(U32 v) {
-    std::uint32_t any = 0;
-    for (int i = 0; i < W; ++i) any |= v[i];
-    return any != 0;
-  }
-  // All ones in the lanes whose pixel differs from the colour by more than the deltas.
-  [[gnu::always_inline]] static inline U32 Differs(U32 pixels, U32 color, U32 delta, bool exact) {
-    if (exact) return (U32)(((pixels ^ color) & 0x00ffffffu) != 0);
-    const U8 a = (U8)pixels, b = (U8)color;
-    const U8 a_greater = (U8)(a > b);
-    const U8 high = (a & a_greater) | (b & ~a_greater);
-    const U8 low = (b & a_greater) | (a & ~a_greater);
-    const U8 within = (U8)((U8)(high - low) <= (U8)delta);
-    return (U32)((U32)within != 0xffffffffu);
-  }
-};
-
 // W neighbouring positions from `x`; the first matching one in the row's direction, or -1.
 template <int W>
 [[gnu::always_inline]] inline int ScanChunk(const std::uint32_t* row, int x, const Tests& tests,
@@ -131,24 +105,57 @@ template <int W>
   return -1;
 }
 
+// Whether every one of W positions from (x, y) is proven to have more differing pixels than the
+// budget by its differing cells alone.
+template <int W>
+[[gnu::always_inline]] inline bool CellsRejectAll(int x, int y, const Tests& tests) {
+  using L = Lanes<W>;
+  using U32 = typename L::U32;
+  const WindowRanges& r = *tests.ranges;
+  const std::ptrdiff_t window = r.index(x, y);
+  const std::uint32_t* low = r.low.data() + window;
+  const std::uint32_t* high = r.high.data() + window;
+  const U32 budget = L::Splat(std::uint32_t(tests.budget));
+  U32 proven = L::Splat(0);
+  const std::size_t n = tests.cell_offset.size();
+  for (std::size_t c = 0; c < n; ++c) {
+    const std::ptrdiff_t at = tests.cell_offset[c];
+    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Splat(tests.cell_high[c])) |
+                        L::SomeChannelAbove(L::Splat(tests.cell_low[c]), L::Load(high + at));
+    proven += differs & L::Splat(tests.cell_counted[c]);
+    if ((c & 1) || c + 1 == n) {
+      if (!L::Any((U32)(proven <= budget))) return true;
+    }
+  }
+  return false;
+}
+
+// W positions from (x, y): the cells first, the pixels only where the cells leave doubt.
+template <int W>
+[[gnu::always_inline]] inline int Chunk(const std::uint32_t* row, int x, int y, const Tests& tests,
+                                        bool right_to_left) {
+  if (tests.ranges && CellsRejectAll<W>(x, y, tests)) return -1;
+  return ScanChunk<W>(row, x, tests, right_to_left);
+}
+
 // One row of positions, x from `x1` to `x2`: whole chunks of W from x1, the rest one by one.
 // Returns the first matching x in the row's direction, or -1.
 template <int W>
-[[gnu::always_inline]] inline int ScanRow(const std::uint32_t* row, int x1, int x2,
+[[gnu::always_inline]] inline int ScanRow(const std::uint32_t* row, int y, int x1, int x2,
                                           const Tests& tests, ColorDelta delta,
                                           bool right_to_left) {
   const int full = (x2 - x1 + 1) / W;
   const int rest = x1 + full * W;
   if (!right_to_left) {
     for (int c = 0; c < full; ++c)
-      if (const int x = ScanChunk<W>(row, x1 + c * W, tests, false); x >= 0) return x;
+      if (const int x = Chunk<W>(row, x1 + c * W, y, tests, right_to_left); x >= 0) return x;
     for (int x = rest; x <= x2; ++x)
       if (CountMismatches(row + x, tests, delta) <= tests.budget) return x;
   } else {
     for (int x = x2; x >= rest; --x)
       if (CountMismatches(row + x, tests, delta) <= tests.budget) return x;
     for (int c = full - 1; c >= 0; --c)
-      if (const int x = ScanChunk<W>(row, x1 + c * W, tests, true); x >= 0) return x;
+      if (const int x = Chunk<W>(row, x1 + c * W, y, tests, right_to_left); x >= 0) return x;
   }
   return -1;
 }
@@ -162,7 +169,7 @@ template <int W>
   const bool right_to_left = direction == 2 || direction == 3;
   for (int i = 0; i <= range.y2 - range.y1; ++i) {
     const int y = bottom_up ? range.y2 - i : range.y1 + i;
-    const int x = ScanRow<W>(image.row(y), range.x1, range.x2, tests, delta, right_to_left);
+    const int x = ScanRow<W>(image.row(y), y, range.x1, range.x2, tests, delta, right_to_left);
     if (x >= 0) return Position{x, y};
   }
   return std::nullopt;
@@ -217,10 +224,10 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
 
 std::optional<Position> ScanTemplate(const Image& image, const PositionRange& range,
                                      const Template& t, ColorDelta delta, int budget,
-                                     int direction) {
+                                     int direction, const WindowRanges* ranges) {
   if (budget < 0 || range.empty()) return std::nullopt;
   static const ScanFunction scan = ChooseScan();
-  return scan(image, range, LayOut(t, image, delta, budget), delta, direction);
+  return scan(image, range, LayOut(t, image, delta, budget, ranges), delta, direction);
 }
 
 }  // namespace orvo::vision::detail

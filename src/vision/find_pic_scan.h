@@ -8,6 +8,7 @@
 #include "vision/color.h"
 #include "vision/image.h"
 #include "vision/template.h"
+#include "vision/window_ranges.h"
 
 namespace orvo::vision::detail {
 
@@ -34,9 +35,11 @@ inline bool Before(Position a, Position b, int direction) {
 // image) with at most `budget` differing pixels.
 bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta, int budget);
 
-// The first position of `range` in `direction` order where the template matches.
+// The first position of `range` in `direction` order where the template matches. With `ranges`
+// (of an area holding the range's templates), whole cells proven to differ reject most positions
+// before any pixel is compared.
 std::optional<Position> ScanTemplate(const Image& image, const PositionRange& range,
                                      const Template& t, ColorDelta delta, int budget,
-                                     int direction);
+                                     int direction, const WindowRanges* ranges = nullptr);
 
 }  // namespace orvo::vision::detail

@@ -5,6 +5,7 @@
 
 #include "vision/color.h"
 #include "vision/template_analysis.h"
+#include "vision/window_ranges.h"
 
 namespace orvo::vision {
 namespace {
@@ -29,6 +30,40 @@ int SpreadRank(int x, int y) {
   return std::max(level(x), level(y));
 }
 
+std::vector<detail::Cell> Cells(const Template& t) {
+  constexpr int side = detail::kCellSide;
+  std::vector<detail::Cell> cells;
+  for (int y0 = 0; y0 + side <= t.height(); y0 += side) {
+    for (int x0 = 0; x0 + side <= t.width(); x0 += side) {
+      detail::Cell cell{x0, y0, 0, 0x00ffffffu, 0};
+      for (int y = y0; y < y0 + side; ++y)
+        for (int x = x0; x < x0 + side; ++x) {
+          if (!t.counts(x, y)) continue;
+          ++cell.counted;
+          const std::uint32_t p = Rgb(t.image().at(x, y));
+          std::uint32_t low = 0, high = 0;
+          for (int shift = 0; shift < 24; shift += 8) {
+            const std::uint32_t v = p >> shift & 255;
+            low |= std::min(v, cell.low >> shift & 255) << shift;
+            high |= std::max(v, cell.high >> shift & 255) << shift;
+          }
+          cell.low = low, cell.high = high;
+        }
+      if (cell.counted > 0) cells.push_back(cell);
+    }
+  }
+  const auto spread = [](const detail::Cell& c) {
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8) sum += int(c.high >> shift & 255) - int(c.low >> shift & 255);
+    return sum;
+  };
+  std::stable_sort(cells.begin(), cells.end(), [&](const detail::Cell& a, const detail::Cell& b) {
+    const int sa = spread(a), sb = spread(b);
+    return sa != sb ? sa < sb : a.counted > b.counted;
+  });
+  return cells;
+}
+
 std::unique_ptr<detail::TemplateAnalysis> Analyse(const Template& t) {
   auto analysis = std::make_unique<detail::TemplateAnalysis>();
   const Image& image = t.image();
@@ -49,6 +84,7 @@ std::unique_ptr<detail::TemplateAnalysis> Analyse(const Template& t) {
       }
     }
   }
+  analysis->cells = Cells(t);
   std::stable_sort(analysis->order.begin(), analysis->order.end(),
                    [&](const detail::PixelTest& a, const detail::PixelTest& b) {
                      const int ca = count[a.rgb], cb = count[b.rgb];

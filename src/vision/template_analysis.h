@@ -18,6 +18,14 @@ struct Segment {
   int y = 0, x = 0, length = 0;
 };
 
+// A 4 x 4 cell of the template (on a grid from its top-left corner) and the range of each
+// channel over its counted pixels; see window_ranges.h.
+struct Cell {
+  int dx = 0, dy = 0;
+  int counted = 0;
+  std::uint32_t low = 0, high = 0;  // per channel byte, alpha 0
+};
+
 struct TemplateAnalysis {
   // Every counted pixel, the ones least likely to match a random place first: colours that are
   // rare within the template itself come first (a button's body colour is likely to be around
@@ -25,6 +33,9 @@ struct TemplateAnalysis {
   // accidental blot of colour cannot satisfy many tests in a row.
   std::vector<PixelTest> order;
   std::vector<Segment> segments;
+  // The whole cells that hold counted pixels, narrowest ranges first: those are the cells most
+  // often proven to differ.
+  std::vector<Cell> cells;
   // How many pixels of the template share each pixel's colour, row-major.
   std::vector<int> color_count;
 };

@@ -43,6 +43,19 @@ class RandomCases {
     return image;
   }
 
+  // Flat rectangles over each other, as interface panels and sprites with areas of one colour.
+  Image Blocks(int w, int h, int palette) {
+    Image image = Picture(w, h, palette);
+    for (int n = Int(5, 25); n > 0; --n) {
+      const int x0 = Int(0, w - 1), y0 = Int(0, h - 1);
+      const int x1 = std::min(w - 1, x0 + Int(2, 30)), y1 = std::min(h - 1, y0 + Int(2, 30));
+      const std::uint32_t c = 0xff000000u | Color(palette);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) image.set(x, y, c);
+    }
+    return image;
+  }
+
   // A template cut from the image (so it matches there), changed in up to `changes` pixels, its
   // corners sometimes painted one colour so that it has a transparent colour.
   TemplatePtr Cut(const Image& image, int w, int h, int changes, int spread) {
@@ -60,6 +73,22 @@ class RandomCases {
       t.set(x, y, 0xff000000u | Near(t.at(x, y), spread));
     }
     return std::make_shared<const Template>(std::move(t));
+  }
+
+  // The template with each channel moved by one amount up to the delta (within 0..255).
+  TemplatePtr Tinted(const Template& t, ColorDelta delta) {
+    const int shift[3] = {Int(-delta.r, delta.r), Int(-delta.g, delta.g), Int(-delta.b, delta.b)};
+    Image image = t.image();
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        std::uint32_t p = 0xff000000u;
+        for (int c = 0; c < 3; ++c) {
+          const int v = std::clamp(int(image.at(x, y) >> (16 - 8 * c) & 0xff) + shift[c], 0, 255);
+          p |= std::uint32_t(v) << (16 - 8 * c);
+        }
+        image.set(x, y, p);
+      }
+    return std::make_shared<const Template>(std::move(image));
   }
 
   ColorDelta Delta() {
@@ -136,13 +165,47 @@ TEST(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
   EXPECT_LT(stats.found, stats.cases * 4 / 5);
 }
 
+// Colour deltas over pictures big enough for the proof of whole differing 4 x 4 cells, with
+// changed pixels sometimes within the delta and sometimes beyond it.
+TEST(FindPicRandom, WideDeltasAgreeWithTheReference) {
+  RandomCases r(4);
+  int cases = 0, found = 0;
+  for (int i = 0; i < 100; ++i) {
+    const int palette = r.Chance(0.5) ? 0 : r.Int(3, 8);
+    const Image image = r.Chance(0.5) ? r.Blocks(r.Int(70, 90), r.Int(70, 90), palette)
+                                      : r.Picture(r.Int(70, 90), r.Int(70, 90), palette);
+    const std::uint8_t d = std::uint8_t(std::vector<int>{8, 0x20, 0x50}[r.Int(0, 2)]);
+    const ColorDelta delta{d, std::uint8_t(r.Chance(0.5) ? d : d / 2), d};
+    const double similarity = std::vector<double>{1.0, 0.95, 0.9, 0.8}[r.Int(0, 3)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 3); n > 0; --n) {
+      const int w = r.Int(4, 16), h = r.Int(4, 16);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      TemplatePtr t = r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), d + 10);
+      if (r.Chance(0.5)) t = r.Tinted(*t, delta);  // lit differently: every pixel moved, within the delta
+      list.push_back(t);
+    }
+    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const int direction = r.Int(0, 3);
+    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, cases / 4);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
 TEST(FindPicRandom, ExactColourListsAgreeWithTheReference) {
   RandomCases r(3);
   int cases = 0, found = 0, in_pass = 0, templates = 0;
   for (int i = 0; i < 400; ++i) {
-    const Image image = r.Picture(r.Int(20, 90), r.Int(20, 70), r.Chance(0.5) ? 0 : r.Int(3, 8));
+    const int palette = r.Chance(0.5) ? 0 : r.Int(3, 8);
+    const Image image = r.Chance(0.5) ? r.Blocks(r.Int(20, 90), r.Int(20, 70), palette)
+                                      : r.Picture(r.Int(20, 90), r.Int(20, 70), palette);
     const double similarity = std::vector<double>{1.0, 0.95, 0.9, 0.9, 0.8, 0.7}[r.Int(0, 5)];
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 6); n > 0; --n) {

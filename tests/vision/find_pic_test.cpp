@@ -45,6 +45,31 @@ TEST(FindPicDelta, EachChannelMayDifferByItsDeltaAndNoMore) {
   }
 }
 
+TEST(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
+  // Flat 4 x 4 blocks on a big picture: what a block-wise shortcut must not get wrong.
+  Image picture(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture.set(x, y, 0xff000000u | (x < 4 ? 0x406080u : 0xa0c020u) + (y < 4 ? 0 : 0x10));
+  const auto t = std::make_shared<const Template>(picture);
+  struct Case {
+    std::uint32_t added;  // to every pixel of the copy on screen
+    int block_only;       // -1: all; else only the block at (block_only * 4, 0)
+    bool found;
+  } cases[] = {
+      {0x050505, -1, true}, {0x060000, -1, false}, {0x000600, -1, false}, {0x000006, -1, false},
+      {0x060000, 0, false}, {0x000006, 1, false}, {0x050000, 1, true},
+  };
+  for (const Case& c : cases) {
+    Image screen = Filled(90, 90, 0x000000);
+    Image copy = picture;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (c.block_only < 0 || (x / 4 == c.block_only && y < 4)) copy.set(x, y, copy.at(x, y) + c.added);
+    Paste(screen, copy, 61, 70);
+    EXPECT_EQ(Find(screen, {t}, {5, 5, 5}).found(), c.found) << std::hex << c.added << " " << c.block_only;
+  }
+}
+
 TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
   // Ten distinct pixels; `changed` of them are altered in the image.
   const auto t = Tpl({"rgbwy", "cmkrg"}, kColors);
