@@ -55,16 +55,20 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
   if (delta.zero())
     return detail::SearchExactList(image, area, *detail::ExactListPlanFor(templates, similarity),
                                    direction);
-  std::optional<detail::WindowRanges> ranges;  // computed when the first template needs them
+  // Computed when the first template needs them, into memory kept by the thread.
+  thread_local detail::WindowRanges ranges_memory;
+  const detail::WindowRanges* ranges = nullptr;
   for (std::size_t index = 0; index < templates.size(); ++index) {
     const Template* t = templates[index].get();
     if (!t || t->image().empty() || SeenBefore(templates, index)) continue;
     const PositionRange positions = PositionsIn(area, *t);
     const int budget = MismatchBudget(t->counted(), similarity);
     if (budget < 0 || positions.empty()) continue;
-    if (!ranges && WorthRanges(positions)) ranges = detail::ComputeWindowRanges(image, area);
-    if (const auto at = detail::ScanTemplate(image, positions, *t, delta, budget, direction,
-                                             ranges ? &*ranges : nullptr))
+    if (!ranges && WorthRanges(positions)) {
+      detail::ComputeWindowRanges(image, area, ranges_memory);
+      ranges = &ranges_memory;
+    }
+    if (const auto at = detail::ScanTemplate(image, positions, *t, delta, budget, direction, ranges))
       return Match{int(index), at->x, at->y};
   }
   return {};

@@ -42,8 +42,9 @@ template <int W>
 // four of those rows.
 template <int W>
 [[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, WindowRanges& r) {
-  std::vector<std::uint32_t> across_low(std::size_t(r.columns) * area.height());
-  std::vector<std::uint32_t> across_high(across_low.size());
+  thread_local std::vector<std::uint32_t> across_low, across_high;
+  across_low.resize(std::size_t(r.columns) * area.height());
+  across_high.resize(across_low.size());
   for (int y = 0; y < area.height(); ++y) {
     const std::uint32_t* row = image.row(area.y1 + y) + area.x1;
     RowRanges<W>(row, row, 1, r.columns, across_low.data() + std::size_t(y) * r.columns,
@@ -81,18 +82,17 @@ ComputeFunction ChooseCompute() {
 
 }  // namespace
 
-WindowRanges ComputeWindowRanges(const Image& image, const Rect& area) {
-  WindowRanges r;
+void ComputeWindowRanges(const Image& image, const Rect& area, WindowRanges& r) {
   r.x0 = area.x1;
   r.y0 = area.y1;
-  if (area.width() < kCellSide || area.height() < kCellSide) return r;
+  r.columns = r.rows = 0;
+  if (area.width() < kCellSide || area.height() < kCellSide) return;
   r.columns = area.width() - kCellSide + 1;
   r.rows = area.height() - kCellSide + 1;
   r.low.resize(std::size_t(r.columns) * r.rows);
   r.high.resize(r.low.size());
   static const ComputeFunction compute = ChooseCompute();
   compute(image, area, r);
-  return r;
 }
 
 }  // namespace orvo::vision::detail

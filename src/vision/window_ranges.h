@@ -25,7 +25,9 @@ struct WindowRanges {
   }
 };
 
-// The ranges of every window lying wholly inside `area` (already clipped to the image).
-WindowRanges ComputeWindowRanges(const Image& image, const Rect& area);
+// The ranges of every window lying wholly inside `area` (already clipped to the image), into
+// `out`, whose memory is reused: a search a few times a second per client over a whole window
+// should not ask the system for fresh pages every time.
+void ComputeWindowRanges(const Image& image, const Rect& area, WindowRanges& out);
 
 }  // namespace orvo::vision::detail
