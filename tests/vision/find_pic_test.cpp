@@ -49,7 +49,7 @@ TEST(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
   // Flat 4 x 4 blocks on a big picture: what a block-wise shortcut must not get wrong.
   Image picture(8, 8);
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) picture.set(x, y, 0xff000000u | (x < 4 ? 0x406080u : 0xa0c020u) + (y < 4 ? 0 : 0x10));
+    for (int x = 0; x < 8; ++x) picture.set(x, y, 0xff000000u | ((x < 4 ? 0x406080u : 0xa0c020u) + (y < 4 ? 0 : 0x10)));
   const auto t = std::make_shared<const Template>(picture);
   struct Case {
     std::uint32_t added;  // to every pixel of the copy on screen
