@@ -1,0 +1,65 @@
+#pragma once
+// The real Windows desktop behind platform::Desktop.
+//
+// Input is posted, not sent through the system's input queue: a mouse or key event for a window
+// becomes the window message it would have produced (WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_KEYDOWN,
+// WM_CHAR, …) posted to that window, with the mouse position remembered per window. Many game
+// windows can then be driven at once, in the background, without moving the operator's mouse or
+// needing the foreground. Only events for window 0 (the screen) go through SendInput, because
+// the screen has no window to post to; they move the real mouse and act wherever it is.
+//
+// Capture has two methods, chosen when the desktop is made:
+//  - PrintWindow (the default): the window paints itself, full content, into a bitmap, so covered
+//    or background windows are captured as they are, GPU-drawn ones included (Windows 8.1 and
+//    later); when the window cannot print itself its device context is copied instead;
+//  - WindowDc: the pixels are copied from the window's device context (what it has drawn; the
+//    way for systems whose PrintWindow cannot reach another process's window, such as Wine).
+// The screen (window 0) is always copied from the screen's device context.
+
+#include <map>
+#include <mutex>
+
+#include "platform/desktop.h"
+
+namespace orvo::platform::win32 {
+
+enum class CaptureMethod { PrintWindow, WindowDc };
+
+class Win32Desktop final : public Desktop {
+ public:
+  explicit Win32Desktop(CaptureMethod capture = CaptureMethod::PrintWindow) : capture_(capture) {}
+
+  std::optional<std::vector<ProcessEntry>> Processes() override;
+  std::optional<ProcessId> StartProgram(const std::string& path, const std::string& working_dir,
+                                        bool shown) override;
+  bool TerminateProcess(ProcessId pid, std::uint32_t exit_code) override;
+
+  std::vector<WindowInfo> TopLevelWindows() override;
+  bool IsWindow(WindowHandle window) override;
+  std::optional<std::string> WindowTitle(WindowHandle window) override;
+  bool SetWindowTitle(WindowHandle window, const std::string& title) override;
+  std::optional<vision::Rect> ClientRect(WindowHandle window) override;
+
+  std::optional<vision::Rect> Capture(WindowHandle window, const vision::Rect& region,
+                                      vision::Image& out) override;
+  bool SendInput(WindowHandle window, const InputEvent& event) override;
+
+  std::string TempFolder() override;
+
+ private:
+  struct MouseState {
+    int x = 0, y = 0;
+    bool left = false, right = false;
+  };
+  bool PostInput(WindowHandle window, const InputEvent& event);
+  bool InjectScreenInput(const InputEvent& event);
+
+  const CaptureMethod capture_;
+  std::mutex mouse_mutex_;
+  std::map<WindowHandle, MouseState> mouse_;  // last position and buttons per window
+};
+
+// The temporary folder as GetTempPathW gives it, with a trailing backslash.
+std::string TempFolderPath();
+
+}  // namespace orvo::platform::win32

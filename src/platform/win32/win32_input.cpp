@@ -1,0 +1,131 @@
+// Win32Desktop: input events, posted to a window or injected for the screen (see the header for
+// why input is posted).
+#include <windows.h>
+
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_desktop.h"
+#include "platform/win32/window_handle.h"
+
+namespace orvo::platform::win32 {
+
+namespace {
+
+using Kind = InputEvent::Kind;
+
+LPARAM KeyFlags(int virtual_key, bool up) {
+  const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC);
+  LPARAM flags = 1 | (static_cast<LPARAM>(scan & 0xff) << 16);
+  if (up) flags |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
+  return flags;
+}
+
+WPARAM ButtonFlags(bool left, bool right) {
+  return (left ? MK_LBUTTON : 0) | (right ? MK_RBUTTON : 0);
+}
+
+bool Inject(INPUT input) { return ::SendInput(1, &input, sizeof input) == 1; }
+
+bool InjectMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = dx;
+  input.mi.dy = dy;
+  input.mi.mouseData = data;
+  input.mi.dwFlags = flags;
+  return Inject(input);
+}
+
+bool InjectKey(WORD virtual_key, WORD unicode, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtual_key;
+  input.ki.wScan = unicode;
+  input.ki.dwFlags = flags;
+  return Inject(input);
+}
+
+// Absolute mouse coordinates run from 0 to 65535 across the primary screen.
+LONG Normalised(int pixel, int extent) {
+  return extent > 1 ? static_cast<LONG>((static_cast<long long>(pixel) * 65535) / (extent - 1))
+                    : 0;
+}
+
+}  // namespace
+
+bool Win32Desktop::SendInput(WindowHandle window, const InputEvent& event) {
+  if (window == 0) return InjectScreenInput(event);
+  if (!IsWindow(window)) return false;
+  return PostInput(window, event);
+}
+
+bool Win32Desktop::PostInput(WindowHandle window, const InputEvent& event) {
+  HWND hwnd = ToHwnd(window);
+  MouseState mouse;
+  {
+    std::lock_guard lock(mouse_mutex_);
+    MouseState& state = mouse_[window];
+    switch (event.kind) {
+      case Kind::MouseMove: state.x = event.x, state.y = event.y; break;
+      case Kind::LeftDown: state.left = true; break;
+      case Kind::LeftUp: state.left = false; break;
+      case Kind::RightDown: state.right = true; break;
+      case Kind::RightUp: state.right = false; break;
+      default: break;
+    }
+    mouse = state;
+  }
+  const LPARAM at = MAKELPARAM(mouse.x, mouse.y);
+  const WPARAM buttons = ButtonFlags(mouse.left, mouse.right);
+  switch (event.kind) {
+    case Kind::MouseMove: return PostMessageW(hwnd, WM_MOUSEMOVE, buttons, at);
+    case Kind::LeftDown: return PostMessageW(hwnd, WM_LBUTTONDOWN, buttons, at);
+    case Kind::LeftUp: return PostMessageW(hwnd, WM_LBUTTONUP, buttons, at);
+    case Kind::RightDown: return PostMessageW(hwnd, WM_RBUTTONDOWN, buttons, at);
+    case Kind::RightUp: return PostMessageW(hwnd, WM_RBUTTONUP, buttons, at);
+    case Kind::WheelDown: {
+      // The wheel message carries screen coordinates.
+      POINT screen{mouse.x, mouse.y};
+      ClientToScreen(hwnd, &screen);
+      return PostMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(buttons, static_cast<WORD>(-WHEEL_DELTA)),
+                          MAKELPARAM(screen.x, screen.y));
+    }
+    case Kind::KeyDown:
+      return PostMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(event.key), KeyFlags(event.key, false));
+    case Kind::KeyUp:
+      return PostMessageW(hwnd, WM_KEYUP, static_cast<WPARAM>(event.key), KeyFlags(event.key, true));
+    case Kind::Text:
+      for (wchar_t unit : Wide(event.text)) {
+        if (!PostMessageW(hwnd, WM_CHAR, static_cast<WPARAM>(unit), 1)) return false;
+      }
+      return true;
+  }
+  return false;
+}
+
+bool Win32Desktop::InjectScreenInput(const InputEvent& event) {
+  switch (event.kind) {
+    case Kind::MouseMove:
+      return InjectMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
+                         Normalised(event.x, GetSystemMetrics(SM_CXSCREEN)),
+                         Normalised(event.y, GetSystemMetrics(SM_CYSCREEN)));
+    case Kind::LeftDown: return InjectMouse(MOUSEEVENTF_LEFTDOWN);
+    case Kind::LeftUp: return InjectMouse(MOUSEEVENTF_LEFTUP);
+    case Kind::RightDown: return InjectMouse(MOUSEEVENTF_RIGHTDOWN);
+    case Kind::RightUp: return InjectMouse(MOUSEEVENTF_RIGHTUP);
+    case Kind::WheelDown:
+      return InjectMouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+    case Kind::KeyDown: return InjectKey(static_cast<WORD>(event.key), 0, 0);
+    case Kind::KeyUp: return InjectKey(static_cast<WORD>(event.key), 0, KEYEVENTF_KEYUP);
+    case Kind::Text:
+      for (wchar_t unit : Wide(event.text)) {
+        if (!InjectKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE) ||
+            !InjectKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)) {
+          return false;
+        }
+      }
+      return true;
+  }
+  return false;
+}
+
+}  // namespace orvo::platform::win32
