@@ -35,6 +35,7 @@ TEST(ParseCommand, SplitsArgumentsAndGivesTheLastOneTheRestOfTheLine) {
       {"expect ticked 2 on", "expect ticked", {"2", "on"}},
       {"expect rows 0", "expect rows", {"0"}},
       {"show", "show", {}},
+      {"echo == 全选 ==", "echo", {"== 全选 =="}},
       {"quit", "quit", {}},
   };
   for (const Case& c : cases) {

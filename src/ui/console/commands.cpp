@@ -118,6 +118,8 @@ void Show(Session& s, const Command&) {
   }
 }
 
+void Echo(Session& s, const Command& c) { s.out.Line(c.arg(0)); }
+
 void Quit(Session& s, const Command&) { s.Finish(kExitOk, true); }
 
 std::vector<CommandSpec>& Table() {
@@ -138,6 +140,7 @@ std::vector<CommandSpec>& Table() {
       {"expect ticked", {Arg::Row, Arg::OnOff}, ExpectTicked},
       {"expect rows", {Arg::Count}, ExpectRows},
       {"show", {}, Show},
+      {"echo", {Arg::Text}, Echo},
       {"quit", {}, Quit},
   };
   return table;

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Runs one operator script through orvo-console in a fresh working folder and checks the result.
+#
+#   run_operator_script.sh CONSOLE SCRIPT WORKDIR [CONSOLE ARGS...]
+#
+# ORVO_EMULATOR, when set, runs the console through it (Wine for the Windows build);
+# ORVO_OPERATOR_FIXTURES, when set, names files (separated by spaces) copied into the folder.
+#
+# A script may hold several runs of the program, separated by a line "#! restart"; each run
+# starts in the same working folder (so settings files written by one are read by the next).
+# Lines starting with "#" are comments to the console; these ones are read by this runner:
+#
+#   #! file NAME TEXT          before the run, writes TEXT into NAME, converted from UTF-8 to
+#                              the ANSI code page (GBK); \r, \n, \t and \\ are escapes
+#   #! file-utf8 NAME TEXT     the same, written as UTF-8
+#   #! accounts NAME COUNT     before the run, writes COUNT lines "u<i>=p<i>" ending in CRLF
+#   #! args ARGS...            extra options for this run
+#   #! stdin                   the script goes to standard input (--script -)
+#   #! exit CODE               the expected exit code (0 when not given)
+#   #> LINE                    a line the output (standard output and error) must hold, in the
+#                              order of these lines, other lines allowed between (escapes too)
+#   #~ REGEX                   the same, a whole line matching the extended regular expression
+#   #! absent LINE             no output line equals LINE
+#   #! expect-file NAME TEXT   after the run, NAME holds exactly TEXT (converted as for file)
+#   #! no-file NAME            after the run, NAME does not exist
+#   #! skip-windows            the script tests something only the Linux build has (exit 77)
+set -uo pipefail
+
+console="$1"; script="$2"; work="$3"; shift 3
+base_args=("$@")
+name="$(basename "$work")"
+emulator=()
+[ -n "${ORVO_EMULATOR:-}" ] && emulator=("$ORVO_EMULATOR")
+
+if [ -n "${ORVO_EMULATOR:-}" ] && grep -q '^#! skip-windows' "$script"; then
+  echo "skipped: Linux only"
+  exit 77
+fi
+
+rm -rf "$work" "$work".run*
+mkdir -p "$work"
+for fixture in ${ORVO_OPERATOR_FIXTURES:-}; do cp "$fixture" "$work/"; done
+
+fail() { echo "FAIL ($name, run $run): $*"; exit 1; }
+
+# The text of a directive argument: escapes resolved, converted to the ANSI code page.
+ansi_text() { printf '%b' "$1" | iconv -f UTF-8 -t GBK; }
+
+# Splits the script into one file per run.
+awk -v prefix="$work.run" 'BEGIN { n = 1 } /^#! restart/ { n++; next } { print > (prefix n) }' "$script"
+
+run=0
+for section in $(ls "$work".run* | sort -V); do
+  run=$((run + 1))
+  expected_exit=0
+  args=("${base_args[@]}")
+  use_stdin=0
+  while IFS= read -r line; do
+    case "$line" in
+      "#! file "*)
+        rest="${line#\#! file }"; file="${rest%% *}"; text="${rest#* }"
+        [ "$text" = "$rest" ] && text=""
+        ansi_text "$text" > "$work/$file" ;;
+      "#! file-utf8 "*)
+        rest="${line#\#! file-utf8 }"; file="${rest%% *}"; text="${rest#* }"
+        [ "$text" = "$rest" ] && text=""
+        printf '%b' "$text" > "$work/$file" ;;
+      "#! accounts "*)
+        read -r _ _ file count <<< "$line"
+        for ((i = 1; i <= count; i++)); do printf 'u%d=p%d\r\n' "$i" "$i"; done > "$work/$file" ;;
+      "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
+      "#! stdin") use_stdin=1 ;;
+      "#! exit "*) expected_exit="${line#\#! exit }" ;;
+    esac
+  done < "$section"
+
+  output="$work.run$run.out"
+  script_arg="../$(basename "$section")"
+  if [ "$use_stdin" = 1 ]; then
+    (cd "$work" && "${emulator[@]}" "$console" --script - "${args[@]}" < "$section") > "$output" 2>&1
+  else
+    (cd "$work" && "${emulator[@]}" "$console" --script "$script_arg" "${args[@]}") > "$output" 2>&1
+  fi
+  code=$?
+  # Wine may add carriage returns and its own diagnostics; only the program's lines count.
+  sed -i 's/\r$//' "$output"
+  echo "== run $run: exit $code"
+  cat "$output"
+  [ "$code" = "$expected_exit" ] || fail "exit code $code, expected $expected_exit"
+
+  # Expected lines, in order.
+  position=0
+  while IFS= read -r line; do
+    case "$line" in
+      "#> "*|"#>") want="$(printf '%b' "${line#\#>}")"; want="${want# }"; mode=exact ;;
+      "#~ "*) want="${line#\#~ }"; mode=regex ;;
+      *) continue ;;
+    esac
+    found=0
+    while IFS= read -r got; do
+      position=$((position + 1))
+      if [ "$mode" = exact ] && [ "$got" = "$want" ]; then found=1; break; fi
+      if [ "$mode" = regex ] && [[ "$got" =~ ^($want)$ ]]; then found=1; break; fi
+    done < <(tail -n "+$((position + 1))" "$output")
+    [ "$found" = 1 ] || fail "no line $(printf '%q' "$want") (in order) in the output"
+  done < "$section"
+
+  while IFS= read -r line; do
+    case "$line" in
+      "#! absent "*)
+        want="$(printf '%b' "${line#\#! absent }")"
+        grep -qxF -- "$want" "$output" && fail "unexpected line $(printf '%q' "$want")" ;;
+      "#! expect-file "*)
+        rest="${line#\#! expect-file }"; file="${rest%% *}"; text="${rest#* }"
+        [ "$text" = "$rest" ] && text=""
+        [ -f "$work/$file" ] || fail "file $file missing"
+        cmp -s <(ansi_text "$text") "$work/$file" ||
+          fail "file $file holds $(od -c "$work/$file" | head -3)" ;;
+      "#! no-file "*)
+        file="${line#\#! no-file }"
+        [ -e "$work/$file" ] && fail "file $file exists" ;;
+    esac
+  done < "$section"
+done
+echo "passed: $run run(s)"
