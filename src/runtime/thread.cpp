@@ -9,22 +9,34 @@
 namespace orvo::runtime {
 
 namespace {
-std::mutex running_mutex;
-std::condition_variable running_cv;
-int running = 0;
+
+// How many threads run. Never destroyed: detached threads may still be ending while the process
+// exits, and must not find it gone.
+struct RunningCount {
+  std::mutex mutex;
+  std::condition_variable cv;
+  int running = 0;
+};
+
+RunningCount& Running() {
+  static RunningCount* count = new RunningCount;
+  return *count;
+}
 
 void CountStart() {
-  std::lock_guard lock(running_mutex);
-  ++running;
+  std::lock_guard lock(Running().mutex);
+  ++Running().running;
 }
 
 void CountEnd() {
-  {
-    std::lock_guard lock(running_mutex);
-    --running;
-  }
-  running_cv.notify_all();
+  RunningCount& count = Running();
+  std::lock_guard lock(count.mutex);
+  --count.running;
+  // Notified under the lock, so a waiter cannot return (and its process end) while the
+  // notification is still being delivered.
+  count.cv.notify_all();
 }
+
 }  // namespace
 
 bool ThreadHandle::ForceEnd() {
@@ -91,14 +103,15 @@ ThreadHandlePtr StartThread(std::function<void(int)> routine, int slot) {
 }
 
 int RunningThreads() {
-  std::lock_guard lock(running_mutex);
-  return running;
+  std::lock_guard lock(Running().mutex);
+  return Running().running;
 }
 
 bool WaitUntilNoThreadsRun(int timeout_ms) {
-  std::unique_lock lock(running_mutex);
-  return running_cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                             [] { return running == 0; });
+  RunningCount& count = Running();
+  std::unique_lock lock(count.mutex);
+  return count.cv.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                           [&] { return count.running == 0; });
 }
 
 void ThreadList::Clear() {
