@@ -74,7 +74,7 @@ void ClosePopups(int slot) {
     if (!at) return;
     RandomPause();
     // Two pixels right of the match's corner lands inside the cross of every close button.
-    ClickAt(slot, at->x + 2, at->y);
+    ClickAtFound(slot, *at, 2, 0);
     ClickNeutralSpot(slot);
     RandomPause();
   }
@@ -163,7 +163,7 @@ void OpenDailyActivities(int slot) {
     WaitMs(500);
     WriteStatus(slot, kDailyYText + std::to_string(at->y));
     WaitMs(500);
-    ClickAt(slot, at->x + 20, at->y + 20);
+    ClickAtFound(slot, *at, 20, 20);
     return;
   }
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "runtime/search.h"
+
 namespace orvo::runtime {
 
 // Template lists. Names are relative to the picture path, joined by "|".
@@ -44,6 +46,11 @@ inline constexpr int kKeyM = 77;
 void ClickAt(int slot, int x, int y);
 void RightClickAt(int slot, int x, int y);
 void DoubleClickAt(int slot, int x, int y);
+// ClickAt where a search found its image, shifted by (dx, dy):
+//   if (auto at = FoundAt(s, {555, 2, 666, 44}, kActivities)) ClickAtFound(s, *at, 10, 10);
+inline void ClickAtFound(int slot, const Point& at, int dx = 0, int dy = 0) {
+  ClickAt(slot, at.x + dx, at.y + dy);
+}
 // Parks the mouse at (683, 193).
 void ClickNeutralSpot(int slot);
 // Clicks every confirm button, one per pass, until a search finds none.
