@@ -1,0 +1,210 @@
+#include "plugin/engine_plugin.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "text/text.h"
+#include "vision/color.h"
+#include "vision/dictionary.h"
+#include "vision/find_pic.h"
+#include "vision/find_result.h"
+#include "vision/find_str.h"
+#include "vision/template_library.h"
+#include "vision/windows_name.h"
+
+namespace orvo::plugin {
+
+namespace {
+
+std::filesystem::path FsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// One library per picture folder for the whole process: 200 slots searching the same templates
+// read each file once.
+std::shared_ptr<vision::TemplateLibrary> SharedLibrary(const std::string& folder) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<vision::TemplateLibrary>> libraries;
+  std::lock_guard lock(mutex);
+  std::weak_ptr<vision::TemplateLibrary>& entry = libraries[folder];
+  std::shared_ptr<vision::TemplateLibrary> library = entry.lock();
+  if (!library) {
+    library = std::make_shared<vision::TemplateLibrary>(folder);
+    entry = library;
+  }
+  return library;
+}
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
+  for (const char* c : choices)
+    if (value == c) return true;
+  return false;
+}
+
+// "prefix.a|prefix.b": every item starts with `prefix` and says more.
+bool ItemList(const std::string& value, const std::string& prefix) {
+  const std::vector<std::string> items = text::Split(value, "|");
+  if (items.empty()) return false;
+  for (const std::string& item : items)
+    if (item.size() <= prefix.size() || item.compare(0, prefix.size(), prefix) != 0) return false;
+  return true;
+}
+
+vision::Rect Rectangle(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2}; }
+
+}  // namespace
+
+bool ValidBindModes(const std::string& display, const std::string& mouse,
+                    const std::string& keypad, const std::string& public_mode, int mode) {
+  const bool display_ok = OneOf(display, {"normal", "gdi", "gdi2", "dx", "dx2", "dx3"});
+  const bool mouse_ok = OneOf(mouse, {"normal", "windows", "windows2", "windows3", "dx", "dx2"}) ||
+                        ItemList(mouse, "dx.mouse.");
+  const bool keypad_ok = OneOf(keypad, {"normal", "windows", "dx"}) || ItemList(keypad, "dx.keypad.");
+  const bool public_ok = public_mode.empty() || ItemList(public_mode, "dx.public.");
+  const bool mode_ok = (mode >= 0 && mode <= 7) || mode == 11 || mode == 13 || mode == 101 || mode == 103;
+  return display_ok && mouse_ok && keypad_ok && public_ok && mode_ok;
+}
+
+EnginePlugin::EnginePlugin(platform::Desktop& desktop) : desktop_(desktop) {}
+EnginePlugin::~EnginePlugin() = default;
+
+WindowHandle EnginePlugin::bound() const {
+  std::lock_guard lock(mutex_);
+  return bound_;
+}
+
+std::shared_ptr<vision::TemplateLibrary> EnginePlugin::Library() const {
+  std::lock_guard lock(mutex_);
+  return library_ ? library_ : SharedLibrary(".");
+}
+
+std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
+                                   const std::string& delta, double similarity, int direction) {
+  const std::optional<vision::ColorDelta> colour_delta = vision::ParseColorDelta(delta);
+  if (!colour_delta) return kNotFound;
+  const std::vector<vision::TemplatePtr> templates = Library()->GetList(pictures);
+  if (std::none_of(templates.begin(), templates.end(), [](const auto& t) { return t != nullptr; }))
+    return kNotFound;  // nothing could match: spare the capture
+  thread_local vision::Image frame;
+  const std::optional<vision::Rect> captured =
+      desktop_.Capture(bound(), Rectangle(x1, y1, x2, y2), frame);
+  if (!captured) return kNotFound;
+  vision::Match match = vision::FindPic(frame, {0, 0, frame.width - 1, frame.height - 1}, templates,
+                                        *colour_delta, similarity, direction);
+  if (!match.found()) return kNotFound;
+  match.x += captured->x1;
+  match.y += captured->y1;
+  return vision::FormatFindResult(match);
+}
+
+std::string EnginePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
+                                   const std::string& colours, double similarity) {
+  std::shared_ptr<const vision::Dictionary> dictionary;
+  {
+    std::lock_guard lock(mutex_);
+    dictionary = dictionaries_[0];
+  }
+  const std::optional<std::vector<vision::ColorRange>> ranges = vision::ParseColorRanges(colours);
+  if (!dictionary || !ranges) return kNotFound;
+  thread_local vision::Image frame;
+  const std::optional<vision::Rect> captured =
+      desktop_.Capture(bound(), Rectangle(x1, y1, x2, y2), frame);
+  if (!captured) return kNotFound;
+  vision::Match match = vision::FindStr(frame, {0, 0, frame.width - 1, frame.height - 1},
+                                        *dictionary, text, *ranges, similarity);
+  if (!match.found()) return kNotFound;
+  match.x += captured->x1;
+  match.y += captured->y1;
+  return vision::FormatFindResult(match);
+}
+
+int EnginePlugin::Send(std::initializer_list<Kind> kinds, int key) {
+  const WindowHandle window = bound();
+  std::lock_guard lock(input_mutex_);
+  for (Kind kind : kinds) {
+    platform::InputEvent event;
+    event.kind = kind;
+    event.key = key;
+    if (!desktop_.SendInput(window, event)) return 0;
+  }
+  return 1;
+}
+
+int EnginePlugin::MoveTo(int x, int y) {
+  platform::InputEvent event;
+  event.kind = Kind::MouseMove;
+  event.x = x;
+  event.y = y;
+  const WindowHandle window = bound();
+  std::lock_guard lock(input_mutex_);
+  return desktop_.SendInput(window, event) ? 1 : 0;
+}
+
+int EnginePlugin::LeftClick() { return Send({Kind::LeftDown, Kind::LeftUp}); }
+int EnginePlugin::RightClick() { return Send({Kind::RightDown, Kind::RightUp}); }
+int EnginePlugin::LeftDoubleClick() {
+  return Send({Kind::LeftDown, Kind::LeftUp, Kind::LeftDown, Kind::LeftUp});
+}
+int EnginePlugin::WheelDown() { return Send({Kind::WheelDown}); }
+int EnginePlugin::KeyPress(int virtual_key) { return Send({Kind::KeyDown, Kind::KeyUp}, virtual_key); }
+int EnginePlugin::KeyDown(int virtual_key) { return Send({Kind::KeyDown}, virtual_key); }
+int EnginePlugin::KeyUp(int virtual_key) { return Send({Kind::KeyUp}, virtual_key); }
+
+int EnginePlugin::SendString(WindowHandle window, const std::string& text) {
+  platform::InputEvent event;
+  event.kind = Kind::Text;
+  event.text = text;
+  std::lock_guard lock(input_mutex_);
+  return desktop_.SendInput(window, event) ? 1 : 0;
+}
+
+int EnginePlugin::SetPath(const std::string& path) {
+  std::error_code error;
+  const bool exists = std::filesystem::is_directory(FsPath(path), error);
+  std::lock_guard lock(mutex_);
+  path_ = path;
+  library_ = SharedLibrary(path.empty() ? std::string(".") : path);
+  return exists ? 1 : 0;
+}
+
+int EnginePlugin::SetDict(int index, const std::string& file) {
+  if (index < 0 || index >= static_cast<int>(dictionaries_.size())) return 0;
+  std::string folder;
+  {
+    std::lock_guard lock(mutex_);
+    folder = path_.empty() ? std::string(".") : path_;
+  }
+  const vision::ResolvedName resolved = vision::ResolveWindowsName(FsPath(folder), file);
+  std::optional<vision::Dictionary> loaded;
+  if (resolved.file) {
+    const std::u8string name = resolved.file->u8string();
+    loaded = vision::Dictionary::Load(std::string(name.begin(), name.end()));
+  }
+  std::lock_guard lock(mutex_);
+  if (!loaded) {
+    dictionaries_[static_cast<std::size_t>(index)].reset();
+    return 0;
+  }
+  dictionaries_[static_cast<std::size_t>(index)] =
+      std::make_shared<const vision::Dictionary>(std::move(*loaded));
+  return 1;
+}
+
+int EnginePlugin::BindWindowEx(WindowHandle window, const std::string& display,
+                               const std::string& mouse, const std::string& keypad,
+                               const std::string& public_mode, int mode) {
+  if (!ValidBindModes(display, mouse, keypad, public_mode, mode)) return 0;
+  if (window == 0 || !desktop_.IsWindow(window)) return 0;
+  std::lock_guard lock(mutex_);
+  bound_ = window;
+  return 1;
+}
+
+std::string EnginePlugin::Ver() { return kEngineVersion; }
+
+std::unique_ptr<Plugin> EnginePluginFactory::Create(int) {
+  return std::make_unique<EnginePlugin>(desktop_);
+}
+
+}  // namespace orvo::plugin

@@ -1,0 +1,119 @@
+#include "sim/picture_folder.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "sim/sprite_art.h"
+#include "vision/bmp.h"
+#include "vision/dictionary.h"
+#include "vision/windows_name.h"
+
+namespace orvo::sim {
+
+namespace {
+
+std::filesystem::path FsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The ink of a word as the dictionary file has it, or nothing.
+std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const std::string& word) {
+  std::optional<vision::Dictionary> dictionary = vision::Dictionary::Load(path);
+  if (!dictionary) return std::nullopt;
+  const auto patterns = dictionary->Find(word);
+  if (patterns.empty() || !patterns.front()) return std::nullopt;
+  const vision::Image& image = patterns.front()->image();
+  vision::Glyph glyph;
+  glyph.width = image.width;
+  glyph.height = image.height;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) glyph.ink.push_back((image.at(x, y) & 0xffffffu) != 0);
+  return glyph;
+}
+
+void AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
+  const bool fresh = !std::filesystem::exists(FsPath(path));
+  std::ofstream out(FsPath(path), std::ios::app | std::ios::binary);
+  if (fresh) out << "# Words of the simulated desktop's scenes, generated with their pictures.\n";
+  out << vision::FormatDictionaryEntry(word, glyph) << "\n";
+}
+
+}  // namespace
+
+std::string JoinUtf8(const std::string& folder, const std::string& relative) {
+  if (folder.empty()) return relative;
+  if (folder.back() == '/' || folder.back() == '\\') return folder + relative;
+  return folder + "/" + relative;
+}
+
+PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {}
+
+std::string PictureFolder::PathOf(const std::string& name) const {
+  std::string relative;
+  for (const std::string& part : PicturePathParts(name)) {
+    if (!relative.empty()) relative += '/';
+    relative += part;
+  }
+  return JoinUtf8(folder_, relative);
+}
+
+std::shared_ptr<const vision::Image> PictureFolder::Picture(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+  std::shared_ptr<const vision::Image> picture;
+  if (!folder_.empty()) {
+    const std::string path = PathOf(name);
+    // Looked up as the engine looks it up, so a real library named in another letter case wins.
+    const vision::ResolvedName present = vision::ResolveWindowsName(FsPath(folder_), name);
+    std::optional<vision::Image> real;
+    if (present.file) {
+      const std::u8string file = present.file->u8string();
+      real = vision::ReadBmp(std::string(file.begin(), file.end()));
+    }
+    if (real) {
+      picture = std::make_shared<const vision::Image>(std::move(*real));
+    } else {
+      auto generated = std::make_shared<const vision::Image>(GeneratePicture(name));
+      std::error_code ignored;
+      std::filesystem::create_directories(FsPath(path).parent_path(), ignored);
+      vision::WriteBmp(*generated, path);
+      picture = generated;
+    }
+  } else {
+    picture = std::make_shared<const vision::Image>(GeneratePicture(name));
+  }
+  pictures_[name] = picture;
+  return picture;
+}
+
+}  // namespace orvo::sim
+
+namespace orvo::sim {
+
+std::shared_ptr<const vision::Image> PictureFolder::Text(const std::string& word,
+                                                         std::uint32_t colour) {
+  std::lock_guard lock(mutex_);
+  auto& entry = texts_[{word, colour}];
+  if (entry) return entry;
+  std::optional<vision::Glyph> glyph;
+  if (!folder_.empty()) {
+    const std::string dictionary = JoinUtf8(folder_, kDictionaryFile);
+    glyph = GlyphInDictionary(dictionary, word);
+    if (!glyph) {
+      glyph = GenerateGlyph(word);
+      std::error_code ignored;
+      std::filesystem::create_directories(FsPath(folder_), ignored);
+      AddToDictionary(dictionary, word, *glyph);
+    }
+  } else {
+    glyph = GenerateGlyph(word);
+  }
+  vision::Image image(glyph->width, glyph->height);
+  for (int y = 0; y < glyph->height; ++y)
+    for (int x = 0; x < glyph->width; ++x)
+      image.set(x, y, glyph->at(x, y) ? 0xff000000u | (colour & 0xffffffu) : 0u);
+  entry = std::make_shared<const vision::Image>(std::move(image));
+  return entry;
+}
+
+}  // namespace orvo::sim

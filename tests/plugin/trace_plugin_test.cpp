@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/status_trace.h"
+#include "plugin/plugin_object.h"
+#include "plugin/trace_plugin.h"
+#include "runtime/clock.h"
+#include "support/sim_world.h"
+#include "ui/form.h"
+
+namespace orvo::plugin {
+namespace {
+
+using Json = nlohmann::json;
+using testing::SimWorld;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class TraceTest : public ::testing::Test {
+ protected:
+  TraceTest() { runtime::InstallClock(&world.clock); }
+  ~TraceTest() override { runtime::InstallClock(nullptr); }
+
+  SimWorld world;
+  std::ostringstream out;
+  TraceLog log{out};
+};
+
+TEST_F(TraceTest, EveryCallIsALineWithGameTimeSlotArgumentsAndResult) {
+  const WindowHandle window = world.desktop.MainWindow(world.desktop.StartGameClient());
+  EnginePluginFactory engines(world.desktop);
+  TracingPluginFactory traced(engines, log);
+  PluginObject object(traced, 3);
+  object.CreatePluginInstance();  // checks the version: traced too
+  object.SetPath(world.desktop.pictures().folder());
+  world.clock.Advance(250);
+  object.BindWindowEx(window, "gdi2", "windows", "windows", "", 0);
+  object.MoveTo(882, 304);
+  object.LeftClick();
+  world.clock.Advance(50);
+  object.FindPicE(74, 204, 941, 690, "小键盘回车.bmp|", "000000", 0.9, 0);
+  object.SendString(window, "密码");
+
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 7u);
+  const Json expected[] = {
+      {{"t", 0}, {"slot", 3}, {"op", "Ver"}, {"args", Json::array()}, {"ret", "7.2450"}},
+      {{"t", 0}, {"slot", 3}, {"op", "SetPath"}, {"args", {world.desktop.pictures().folder()}}, {"ret", 1}},
+      {{"t", 250}, {"slot", 3}, {"op", "BindWindowEx"}, {"args", {window, "gdi2", "windows", "windows", "", 0}}, {"ret", 1}},
+      {{"t", 250}, {"slot", 3}, {"op", "MoveTo"}, {"args", {882, 304}}, {"ret", 1}},
+      {{"t", 250}, {"slot", 3}, {"op", "LeftClick"}, {"args", Json::array()}, {"ret", 1}},
+      {{"t", 300}, {"slot", 3}, {"op", "FindPicE"},
+       {"args", {74, 204, 941, 690, "小键盘回车.bmp|", "000000", 0.9, 0}}, {"ret", "0|600|560"}},
+      {{"t", 300}, {"slot", 3}, {"op", "SendString"}, {"args", {window, "密码"}}, {"ret", 1}},
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(Json::parse(lines[i]), expected[i]) << lines[i];
+    EXPECT_EQ(lines[i].rfind("{\"t\":", 0), 0u) << "members keep their documented order";
+  }
+}
+
+TEST_F(TraceTest, StatusCellWritesAreLinesOfTheirRowsSlot) {
+  ui::Form form;
+  app::StatusTrace status(form, log);
+  form.AppendRow({"1", "a", "", "", ""}, true);
+  form.AppendRow({"2", "b", "", "", ""}, true);
+  world.clock.Advance(40);
+  form.SetStatus(1, "账号登录中");
+  form.SetCell(1, 1, "not a status");
+  form.SetStatus(0, "停止");
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(Json::parse(lines[0]),
+            (Json{{"t", 40}, {"slot", 2}, {"op", "status"}, {"text", "账号登录中"}}));
+  EXPECT_EQ(Json::parse(lines[1]), (Json{{"t", 40}, {"slot", 1}, {"op", "status"}, {"text", "停止"}}));
+}
+
+TEST_F(TraceTest, TheDecoratorPassesResultsThroughUnchanged) {
+  EnginePlugin plain(world.desktop);
+  TracePlugin traced(std::make_unique<EnginePlugin>(world.desktop), 0, log);
+  EXPECT_EQ(traced.Ver(), plain.Ver());
+  EXPECT_EQ(traced.BindWindowEx(0x7fff0000, "gdi2", "windows", "windows", "", 0), 0);
+  EXPECT_EQ(traced.FindPicE(0, 0, 10, 10, "nothing.bmp", "000000", 0.9, 0), kNotFound);
+  EXPECT_EQ(Lines(out.str()).size(), 3u);
+}
+
+TEST(TraceFile, OpensAFileAndRefusesAFolderThatIsMissing) {
+  testing::TempFolder folder;
+  {
+    auto log = TraceLog::OpenFile(folder.File("trace.jsonl"));
+    ASSERT_NE(log, nullptr);
+    log->Status(4, "x");
+  }
+  ASSERT_TRUE(folder.Read("trace.jsonl"));
+  EXPECT_NE(folder.Read("trace.jsonl")->find("\"slot\":4"), std::string::npos);
+  EXPECT_EQ(TraceLog::OpenFile(folder.File("missing/trace.jsonl")), nullptr);
+}
+
+}  // namespace
+}  // namespace orvo::plugin
