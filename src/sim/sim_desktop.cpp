@@ -42,10 +42,6 @@ bool Contains(const vision::Rect& r, int x, int y) {
   return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2;
 }
 
-bool Covers(const vision::Rect& outer, const vision::Rect& inner) {
-  return outer.x1 <= inner.x1 && outer.y1 <= inner.y1 && outer.x2 >= inner.x2 && outer.y2 >= inner.y2;
-}
-
 void Fill(vision::Image& out, const vision::Rect& area, int dx, int dy, std::uint32_t colour) {
   for (int y = area.y1; y <= area.y2; ++y)
     std::fill_n(out.row(y + dy) + area.x1 + dx, area.width(), colour);
@@ -330,12 +326,11 @@ std::optional<vision::Rect> SimDesktop::Capture(WindowHandle window, const visio
   return clip;
 }
 
-void SimDesktop::RenderWindow(const Window& w, const vision::Rect& clip, vision::Image& out) {
-  const vision::Rect frame = Intersect(clip, w.frame());
-  if (frame.empty()) return;
+void SimDesktop::RenderWindowPart(const Window& w, const vision::Rect& part, const vision::Rect& clip,
+                                  vision::Image& out) {
   const bool active = !windows_.empty() && windows_.front().get() == &w;
-  if (w.framed) Fill(out, frame, -clip.x1, -clip.y1, active ? kActiveFrameColour : kFrameColour);
-  const vision::Rect inside = Intersect(clip, w.client());
+  if (w.framed) Fill(out, part, -clip.x1, -clip.y1, active ? kActiveFrameColour : kFrameColour);
+  const vision::Rect inside = Intersect(part, w.client());
   if (inside.empty()) return;
   const vision::Rect local{inside.x1 - w.x, inside.y1 - w.y, inside.x2 - w.x, inside.y2 - w.y};
   if (w.player) {
@@ -346,18 +341,34 @@ void SimDesktop::RenderWindow(const Window& w, const vision::Rect& clip, vision:
 }
 
 void SimDesktop::RenderScreen(const vision::Rect& clip, vision::Image& out) {
-  // Paint from the back, starting at the front-most window that covers the whole region.
-  std::size_t first = windows_.size();
-  for (std::size_t i = 0; i < windows_.size(); ++i) {
-    const Window& w = *windows_[i];
-    if (w.visible && Covers(w.framed ? w.frame() : w.client(), clip) && clip.y2 < kTaskbarTop) {
-      first = i + 1;
-      break;
+  // Row by row, front to back: each pixel is drawn once, by the front-most window over it, so a
+  // full render costs one pass over the screen however many windows overlap.
+  struct Span {
+    int x1, x2;
+  };
+  std::vector<Span> open, next;
+  for (int y = clip.y1; y <= clip.y2; ++y) {
+    open.assign(1, {clip.x1, clip.x2});
+    for (const auto& window : windows_) {
+      if (open.empty()) break;
+      const Window& w = *window;
+      const vision::Rect frame = w.frame();
+      if (!w.visible || y < frame.y1 || y > frame.y2) continue;
+      next.clear();
+      for (const Span& span : open) {
+        const int x1 = std::max(span.x1, frame.x1), x2 = std::min(span.x2, frame.x2);
+        if (x1 > x2) {
+          next.push_back(span);
+          continue;
+        }
+        RenderWindowPart(w, {x1, y, x2, y}, clip, out);
+        if (span.x1 < x1) next.push_back({span.x1, x1 - 1});
+        if (x2 < span.x2) next.push_back({x2 + 1, span.x2});
+      }
+      open.swap(next);
     }
+    for (const Span& span : open) Fill(out, {span.x1, y, span.x2, y}, -clip.x1, -clip.y1, kDesktopColour);
   }
-  if (first == windows_.size()) Fill(out, clip, -clip.x1, -clip.y1, kDesktopColour);
-  for (std::size_t i = first; i-- > 0;)
-    if (windows_[i]->visible) RenderWindow(*windows_[i], clip, out);
   RenderTaskbar(clip, out);
 }
 

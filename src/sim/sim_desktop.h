@@ -120,7 +120,8 @@ class SimDesktop : public platform::Desktop {
   std::vector<vision::Rect> TaskbarLayout() const;
   void RenderScreen(const vision::Rect& clip, vision::Image& out);
   void RenderTaskbar(const vision::Rect& clip, vision::Image& out);
-  void RenderWindow(const Window& window, const vision::Rect& clip, vision::Image& out);
+  void RenderWindowPart(const Window& window, const vision::Rect& part, const vision::Rect& clip,
+                        vision::Image& out);
 
   const SimDesktopOptions options_;
   runtime::Clock* const clock_;

@@ -23,6 +23,7 @@
 #   #! absent LINE             no output line equals LINE
 #   #! expect-file NAME TEXT   after the run, NAME holds exactly TEXT (converted as for file)
 #   #! no-file NAME            after the run, NAME does not exist
+#   #! exists NAME             after the run, NAME exists and is not empty
 #   #! skip-windows            the script tests something only the Linux build has (exit 77)
 set -uo pipefail
 
@@ -119,6 +120,9 @@ for section in $(ls "$work".run* | sort -V); do
       "#! no-file "*)
         file="${line#\#! no-file }"
         [ -e "$work/$file" ] && fail "file $file exists" ;;
+      "#! exists "*)
+        file="${line#\#! exists }"
+        [ -s "$work/$file" ] || fail "file $file missing or empty" ;;
     esac
   done < "$section"
 done

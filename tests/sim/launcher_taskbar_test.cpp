@@ -177,6 +177,32 @@ TEST(SimDesktopCapture, CapturesOnlyTheRequestedPartInsideTheClientArea) {
   EXPECT_EQ(screen->y2, kScreenHeight - 1);
 }
 
+TEST(SimDesktopCapture, TheScreenShowsTheFrontWindowWhereWindowsOverlap) {
+  SimWorld world;
+  const platform::WindowHandle back = world.desktop.MainWindow(world.desktop.StartGameClient("login-keypad"));
+  const platform::WindowHandle front = world.desktop.MainWindow(world.desktop.StartGameClient("login-in-game"));
+  const vision::Rect back_at = *world.desktop.ScreenRectOfClient(back);
+  const vision::Rect front_at = *world.desktop.ScreenRectOfClient(front);
+  ASSERT_LT(back_at.x1, front_at.x1);
+  vision::Image screen, back_pixels, front_pixels;
+  ASSERT_TRUE(world.desktop.Capture(0, {0, 0, kScreenWidth - 1, kScreenHeight - 1}, screen));
+  ASSERT_TRUE(world.desktop.Capture(back, {0, 0, 1279, 799}, back_pixels));
+  ASSERT_TRUE(world.desktop.Capture(front, {0, 0, 1279, 799}, front_pixels));
+  // A pixel only the back window covers, and one both cover.
+  EXPECT_EQ(screen.at(back_at.x1 + 2, back_at.y1 + 400), back_pixels.at(2, 400));
+  EXPECT_EQ(screen.at(front_at.x1 + 600, front_at.y1 + 560), front_pixels.at(600, 560));
+  const int sx = back_at.x1 + 600, sy = back_at.y1 + 560;  // the back window's keypad corner
+  EXPECT_EQ(screen.at(sx, sy), front_pixels.at(sx - front_at.x1, sy - front_at.y1));
+  EXPECT_NE(screen.at(sx, sy), back_pixels.at(600, 560));
+  // A region capture of the screen is the same pixels as the whole screen's.
+  vision::Image part;
+  ASSERT_TRUE(world.desktop.Capture(0, {back_at.x1, 500, back_at.x1 + 99, 599}, part));
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(part.at(x, y), screen.at(back_at.x1 + x, 500 + y));
+  // Off the windows: the desktop, and the taskbar band at the bottom.
+  EXPECT_NE(screen.at(1900, 500), screen.at(1900, 1060));
+}
+
 }  // namespace
 }  // namespace orvo::sim
 

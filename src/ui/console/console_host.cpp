@@ -33,7 +33,15 @@ std::optional<std::string> ConsoleHost::ChooseFile(const std::string&, const std
   return answer;
 }
 
-std::string ConsoleHost::RunDirectory() { return ProgramFolder(); }
+std::string ConsoleHost::RunDirectory() {
+  std::lock_guard lock(mutex_);
+  return run_directory_ ? *run_directory_ : ProgramFolder();
+}
+
+void ConsoleHost::SetRunDirectory(std::string folder) {
+  std::lock_guard lock(mutex_);
+  run_directory_ = std::move(folder);
+}
 std::string ConsoleHost::CurrentDirectory() { return CurrentFolder(); }
 
 void ConsoleHost::EndProcess(int code) {

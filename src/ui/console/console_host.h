@@ -27,6 +27,10 @@ class ConsoleHost : public app::Host {
   std::string CurrentDirectory() override;
   [[noreturn]] void EndProcess(int code) override;
 
+  // Reports `folder` as the run directory in place of the program's folder (the simulated
+  // desktop's work folder, where its pictures are).
+  void SetRunDirectory(std::string folder);
+
   // What the next file-open dialog returns (nullopt: the operator cancels it).
   void QueueDialogAnswer(std::optional<std::string> answer);
 
@@ -35,6 +39,7 @@ class ConsoleHost : public app::Host {
   std::function<void(int)> end_;
   std::mutex mutex_;
   std::deque<std::optional<std::string>> answers_;
+  std::optional<std::string> run_directory_;
 };
 
 // The folder holding the running program, and the process's current directory (UTF-8).

@@ -11,13 +11,18 @@
 
 #include "app/application.h"
 #include "app/file_io.h"
+#include "app/status_trace.h"
 #include "plugin/backend_registry.h"
+#include "plugin/trace_plugin.h"
 #include "runtime/clock.h"
 #include "runtime/wait.h"
+#include "sim/scene_loader.h"
 #include "text/text.h"
 #include "ui/console/commands.h"
 #include "ui/console/console_options.h"
 #include "ui/console/session.h"
+#include "ui/console/sim_console.h"
+#include "ui/console/snapshot.h"
 #include "ui/console/status_printer.h"
 
 #ifdef _WIN32
@@ -74,6 +79,7 @@ int RunConsole(int argc, char** argv) {
     out.Error("cannot read the script " + options.script);
     return kExitMalformed;
   }
+  AddSimCommands();
   std::vector<Command> commands;
   try {
     commands = ParseScript(*script, CommandTable());
@@ -82,27 +88,51 @@ int RunConsole(int argc, char** argv) {
     return kExitMalformed;
   }
 
-  const std::unique_ptr<platform::Desktop> desktop = MakeConsoleDesktop(options);
+  std::unique_ptr<platform::Desktop> desktop;
+  try {
+    desktop = MakeConsoleDesktop(options);
+  } catch (const sim::SceneError& e) {
+    out.Error(e.what());
+    return kExitMalformed;
+  }
   ConsoleHost host(out);
+  if (options.sim_clients >= 0) host.SetRunDirectory(options.sim_folder);
   const std::unique_ptr<plugin::PluginFactory> factory =
       plugin::MakePluginFactory(options.plugin, {desktop.get(), host.RunDirectory()});
+  // The trace, when asked for, wraps every plugin instance; without it nothing is wrapped.
+  std::unique_ptr<plugin::TraceLog> trace;
+  std::unique_ptr<plugin::TracingPluginFactory> traced;
+  if (!options.trace_file.empty()) {
+    trace = plugin::TraceLog::OpenFile(options.trace_file);
+    if (!trace) {
+      out.Error("cannot write the trace " + options.trace_file);
+      return kExitMalformed;
+    }
+    traced = std::make_unique<plugin::TracingPluginFactory>(*factory, *trace);
+  }
   ConsoleLoop loop(clock, options.speed);
   runtime::SetUiLoop(&loop);
 
-  app::Application application(host, *desktop, *factory);
+  app::Application application(host, *desktop, traced ? *traced : *factory);
+  std::unique_ptr<app::StatusTrace> status_trace;
+  if (trace) status_trace = std::make_unique<app::StatusTrace>(application.form(), *trace);
   StatusPrinter printer(out, loop, options.quiet);
   application.form().AddObserver(&printer);
   application.WindowCreated();
 
   Session session{application, host, loop, out,
                   [&](int code, bool close_window) {
+                    if (!options.snapshot_folder.empty())
+                      WriteSnapshots(*desktop, options.snapshot_folder, "end");
                     if (close_window) {
                       application.WindowDestroyed();
                       application.form().RemoveObserver(&printer);
+                      status_trace.reset();
                       application.Exit();
                     }
                     EndNow(out, code);
                   }};
+  session.snapshot_folder = options.snapshot_folder;
   RunScript(session, commands);
 }
 

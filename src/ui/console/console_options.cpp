@@ -4,6 +4,7 @@
 
 #include "platform/empty_desktop.h"
 #include "plugin/backend_registry.h"
+#include "ui/console/sim_console.h"
 
 namespace orvo::console {
 
@@ -19,9 +20,11 @@ void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options) {
     backends += (backends.empty() ? "" : ", ") + name;
   cli.add_option("--plugin", options.plugin, "automation plugin backend (" + backends + ")")
       ->check(CLI::IsMember(plugin::PluginBackendNames()));
+  AddSimOptions(cli, options);
 }
 
-std::unique_ptr<platform::Desktop> MakeConsoleDesktop(const ConsoleOptions&) {
+std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options) {
+  if (options.sim_clients >= 0) return MakeSimDesktop(options);
   return std::make_unique<platform::EmptyDesktop>();
 }
 

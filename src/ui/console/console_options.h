@@ -18,12 +18,21 @@ struct ConsoleOptions {
   std::string codepage;      // the ANSI code page away from Windows; empty: the default (GBK)
   bool quiet = false;        // no status lines
   std::string plugin = "test";  // the plugin backend
+  // The simulated desktop and the run's records (ui/console/sim_console.h).
+  int sim_clients = -1;                             // --sim N; -1: not simulated
+  std::string sim_scene = "login";                  // --scene
+  std::string sim_scene_folder;                     // --scene-folder
+  std::string sim_launcher = "C:\\game\\launcher.exe";  // --sim-launcher
+  std::string sim_folder;                           // --sim-folder; filled when made
+  std::string snapshot_folder;                      // --snapshot
+  std::string trace_file;                           // --trace
 };
 
 // Declares the options on `cli`, filling `options` when it parses.
 void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options);
 
-// The desktop the console runs on, as the options choose it.
-std::unique_ptr<platform::Desktop> MakeConsoleDesktop(const ConsoleOptions& options);
+// The desktop the console runs on, as the options choose it (a simulated one fills in its work
+// folder). Throws sim::SceneError for a missing or wrong scene.
+std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options);
 
 }  // namespace orvo::console

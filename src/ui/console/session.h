@@ -29,6 +29,8 @@ struct Session {
   // settings files are written). Never returns.
   std::function<void(int code, bool close_window)> finish;
   std::int64_t until_timeout_ms = kDefaultUntilTimeoutMs;
+  // Where `snapshot` writes its pictures (--snapshot); empty: nowhere.
+  std::string snapshot_folder{};
 
   [[noreturn]] void Finish(int code, bool close_window);
   // Prints "line N: <message>" and ends with exit code 1.

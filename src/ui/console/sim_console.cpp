@@ -1,0 +1,114 @@
+#include "ui/console/sim_console.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+#include "sim/sim_desktop.h"
+#include "ui/console/commands.h"
+#include "ui/console/session.h"
+#include "ui/console/snapshot.h"
+
+namespace orvo::console {
+
+namespace {
+
+std::filesystem::path FsPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// A new folder for one run's pictures, so that runs side by side never share one.
+std::string NewWorkFolder() {
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate = base / ("orvo-sim-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) return Utf8(candidate);
+  }
+  throw std::runtime_error("cannot make a work folder in " + Utf8(base));
+}
+
+std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(value));
+  return text;
+}
+
+void Snapshot(Session& s, const Command& c) {
+  if (s.snapshot_folder.empty()) s.Fail(c, "snapshot: no folder for pictures (give --snapshot DIR)");
+  const std::vector<std::string> written = WriteSnapshots(s.app.desktop(), s.snapshot_folder, c.arg(0));
+  s.out.Line("snapshot " + c.arg(0) + ": " + std::to_string(written.size()) + " pictures");
+}
+
+void ShowDesktop(Session& s, const Command&) {
+  platform::Desktop& desktop = s.app.desktop();
+  if (const auto processes = desktop.Processes())
+    for (const auto& p : *processes) s.out.Line("process " + std::to_string(p.pid) + " " + p.exe_name);
+  for (const auto& w : desktop.TopLevelWindows())
+    s.out.Line("window " + Hex(w.handle) + " pid " + std::to_string(w.pid) + " \"" + w.title +
+               "\" " + w.class_name);
+}
+
+void ExpectClients(Session& s, const Command& c) {
+  platform::Desktop& desktop = s.app.desktop();
+  int with_window = 0;
+  for (platform::ProcessId pid : ClientProcesses(desktop))
+    if (ClientWindow(desktop, pid) != 0) ++with_window;
+  if (with_window != c.number(0))
+    s.Fail(c, c.source + ": expected " + c.arg(0) + " game clients with a window, actual " +
+                  std::to_string(with_window));
+}
+
+}  // namespace
+
+void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
+  cli.add_option("--sim", options.sim_clients,
+                 "run on the simulated desktop with N game clients at their login screen")
+      ->check(CLI::Range(0, 200));
+  cli.add_option("--scene", options.sim_scene, "scene of the simulated game clients (default login)");
+  cli.add_option("--scene-folder", options.sim_scene_folder,
+                 "folder of scene files that override the built-in ones by name");
+  cli.add_option("--sim-launcher", options.sim_launcher,
+                 "the simulated desktop's launcher path (default C:\\game\\launcher.exe)");
+  cli.add_option("--sim-folder", options.sim_folder,
+                 "work folder of the simulated desktop's pictures (default: a new temporary folder)");
+  cli.add_option("--snapshot", options.snapshot_folder,
+                 "folder for PNG pictures of the screen and game windows (end of script, `snapshot`)");
+  cli.add_option("--trace", options.trace_file, "write every plugin call and status write to FILE");
+  CLI::Option* plugin = cli.get_option("--plugin");
+  cli.final_callback([&options, plugin] {
+    if (options.sim_clients >= 0 && plugin->count() == 0) options.plugin = "engine";
+  });
+}
+
+std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
+  if (options.sim_folder.empty()) options.sim_folder = NewWorkFolder();
+  std::filesystem::create_directories(FsPath(options.sim_folder));
+  sim::SimDesktopOptions sim;
+  sim.launcher_path = options.sim_launcher;
+  sim.client_scene = options.sim_scene;
+  if (!options.sim_scene_folder.empty()) sim.scene_folders.push_back(options.sim_scene_folder);
+  sim.picture_folder = options.sim_folder;
+  auto desktop = std::make_unique<sim::SimDesktop>(sim);
+  for (int i = 0; i < options.sim_clients; ++i) desktop->StartGameClient();
+  return desktop;
+}
+
+void AddSimCommands() {
+  static const bool added = [] {
+    AddCommand({"snapshot", {Arg::Word}, Snapshot});
+    AddCommand({"desktop", {}, ShowDesktop});
+    AddCommand({"expect clients", {Arg::Count}, ExpectClients});
+    return true;
+  }();
+  (void)added;
+}
+
+}  // namespace orvo::console
