@@ -29,9 +29,9 @@ namespace {
 // deliberate hand-over rather than a lost allocation.
 void KeepUntilProcessEnd(void* parts) {
   static std::mutex mutex;
-  static std::vector<void*> kept;
+  static auto* const kept = new std::vector<void*>;  // never destroyed, like what it keeps
   std::lock_guard lock(mutex);
-  kept.push_back(parts);
+  kept->push_back(parts);
 }
 
 // Each layer registers the handlers of its own controls.

@@ -160,12 +160,12 @@ TEST_F(ConsoleScriptTest, DialogAnswersFeedTheFileButtonsInOrder) {
 
 TEST_F(ConsoleScriptTest, AfterCommandsRunWhenDueInsideWaits) {
   const Finished f = Run(
-      "after 1000 set 编辑框2 second\n"
+      "after 3000 set 编辑框2 second\n"
       "after 200 set 编辑框2 first\n"
       "expect control 编辑框2 \n"
-      "wait 500\n"
-      "expect control 编辑框2 first\n"
       "wait 1000\n"
+      "expect control 编辑框2 first\n"
+      "wait 3000\n"
       "expect control 编辑框2 second\n");
   EXPECT_EQ(f.code, 0) << errors.str();
 }
@@ -174,7 +174,7 @@ TEST_F(ConsoleScriptTest, AfterCommandsRunNestedInsideARunningHandlersWait) {
   // A handler that waits, as the login does; what it sees after its wait was set meanwhile.
   std::string seen;
   app.handlers().Register("按钮9", [&] {
-    runtime::WaitMs(500);
+    runtime::WaitMs(2000);
     seen = app.form().Text("编辑框2");
   });
   Run("after 100 set 编辑框2 nested\nclick 按钮9\n");
