@@ -12,7 +12,6 @@
 #include "app/application.h"
 #include "app/file_io.h"
 #include "app/status_trace.h"
-#include "plugin/backend_registry.h"
 #include "plugin/trace_plugin.h"
 #include "runtime/clock.h"
 #include "runtime/wait.h"
@@ -98,7 +97,11 @@ int RunConsole(int argc, char** argv) {
   ConsoleHost host(out);
   if (options.sim_clients >= 0) host.SetRunDirectory(options.sim_folder);
   const std::unique_ptr<plugin::PluginFactory> factory =
-      plugin::MakePluginFactory(options.plugin, {desktop.get(), host.RunDirectory()});
+      MakeConsolePluginFactory(options, *desktop, host.RunDirectory());
+  if (!factory) {
+    out.Error("cannot make the plugin backend " + options.plugin);
+    return kExitMalformed;
+  }
   // The trace, when asked for, wraps every plugin instance; without it nothing is wrapped.
   std::unique_ptr<plugin::TraceLog> trace;
   std::unique_ptr<plugin::TracingPluginFactory> traced;

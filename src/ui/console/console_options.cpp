@@ -28,4 +28,11 @@ std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options) {
   return std::make_unique<platform::EmptyDesktop>();
 }
 
+
+std::unique_ptr<plugin::PluginFactory> MakeConsolePluginFactory(const ConsoleOptions& options,
+                                                                platform::Desktop& desktop,
+                                                                const std::string& run_directory) {
+  return plugin::MakePluginFactory(options.plugin, {&desktop, run_directory});
+}
+
 }  // namespace orvo::console

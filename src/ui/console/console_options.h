@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "plugin/plugin_object.h"
 
 namespace CLI {
 class App;
@@ -34,5 +35,11 @@ void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options);
 // The desktop the console runs on, as the options choose it (a simulated one fills in its work
 // folder). Throws sim::SceneError for a missing or wrong scene.
 std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options);
+
+// The plugin backend the options name, working on `desktop` (which outlives it); nullptr when
+// the backend cannot be made.
+std::unique_ptr<plugin::PluginFactory> MakeConsolePluginFactory(const ConsoleOptions& options,
+                                                                platform::Desktop& desktop,
+                                                                const std::string& run_directory);
 
 }  // namespace orvo::console
