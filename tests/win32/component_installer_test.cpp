@@ -8,6 +8,7 @@
 #include "platform/win32/wide.h"
 #include "plugin/win32/com_plugin.h"
 #include "plugin/win32/component_installer.h"
+#include "plugin/win32/embedded_component.h"
 #include "win32_test_support.h"
 
 namespace orvo::win32_tests {
@@ -93,10 +94,25 @@ TEST_F(ComponentInstallerTest, WithoutALibraryToInstallSaysSoAndNamesOrvosEngine
   EXPECT_EQ(Install(), 0);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].text.find("dm.dmsoft"), std::string::npos);
-  EXPECT_NE(messages_[0].text.find("--engine=engine"), std::string::npos);
+  EXPECT_NE(messages_[0].text.find("--plugin=engine"), std::string::npos);
   EXPECT_EQ(messages_[0].style, 16);
   EXPECT_FALSE(FileExists(temp_ + L"dm.dll"));
   EXPECT_TRUE(RegisteredComponentPath().empty());
+}
+
+}  // namespace
+}  // namespace orvo::win32_tests
+
+namespace orvo::win32_tests {
+namespace {
+
+TEST(EmbeddedComponent, AProgramCarriesTheLibraryUnchanged) {
+  const std::wstring out = FreshFolder(L"orvo embedded probe") + L"carried.dll";
+  Child probe = StartChild(L"\"" + ProgramFolder() + L"orvo_embedded_probe.exe\" \"" + out + L"\"", L"");
+  EXPECT_EQ(probe.Wait(), 0u);
+  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(StandInPath()));
+  // This test program carries nothing.
+  EXPECT_TRUE(plugin::win32::EmbeddedComponent().empty());
 }
 
 }  // namespace

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/file_io.h"
+#include "app/host.h"
+#include "app/plugin_choice.h"
+
+namespace orvo::app {
+namespace {
+
+class PluginChoiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("orvo-plugin-choice-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Folder() const { return folder_.string(); }
+  void WriteSettings(const std::string& bytes) {
+    ASSERT_TRUE(WriteFileBytes(JoinPath(Folder(), kPluginSettingsFile), bytes));
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(PluginChoiceTest, WithoutOptionOrFileTheComponentIsTheDefault) {
+  EXPECT_EQ(ChoosePlugin({}, Folder()), "dm");
+  WriteSettings(" \r\n");
+  EXPECT_EQ(ChoosePlugin({"--other"}, Folder()), "dm");
+}
+
+TEST_F(PluginChoiceTest, TheSettingsFileChoosesWhenTheCommandLineDoesNot) {
+  WriteSettings("engine\r\n");
+  EXPECT_EQ(ChoosePlugin({}, Folder()), "engine");
+}
+
+TEST_F(PluginChoiceTest, TheCommandLineWinsInEitherFormAndTheLastOneCounts) {
+  WriteSettings("engine");
+  struct Case {
+    std::vector<std::string> args;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {{"--plugin", "test"}, "test"},
+      {{"--plugin=dm"}, "dm"},
+      {{"--plugin=engine", "--plugin", "test"}, "test"},
+      {{"--plugin"}, "engine"},       // no value: the file decides
+      {{"--pluginx=test"}, "engine"},  // not the option
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChoosePlugin(c.args, Folder()), c.chosen) << c.args.back();
+}
+
+}  // namespace
+}  // namespace orvo::app
