@@ -364,7 +364,7 @@ void BM_CloseListFirstOnScreen(benchmark::State& state) {
 constexpr int kRepetitions = 7;
 BENCHMARK(BM_CloseListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
-BENCHMARK(BM_OpenCvCloseList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(1);
+BENCHMARK(BM_OpenCvCloseList)->Unit(benchmark::kMicrosecond)->Repetitions(3)->Iterations(1);
 BENCHMARK(BM_GeneralListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CloseListSmallRegion)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CloseListFirstOnScreen)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);

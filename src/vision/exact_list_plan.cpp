@@ -101,15 +101,29 @@ Choice ChooseShape(std::span<const TemplatePtr> templates, std::span<const int> 
 }
 
 void BuildFilter(ExactListPlan& plan) {
-  // About 32 bits per window keeps accidental filter hits near 3 % of probes; the table stays
+  // About 64 bits per window keeps accidental filter hits near 1.5 % of probes; the table stays
   // in the first or second level cache.
-  const std::size_t wanted = std::max<std::size_t>(plan.windows.size() * 32, 4096);
-  const int bits = std::min(20, int(std::bit_width(wanted - 1)));
+  const std::size_t wanted = std::max<std::size_t>(plan.windows.size() * 64, 4096);
+  const int bits = std::min(19, int(std::bit_width(wanted - 1)));
   plan.filter_shift = 32 - bits;
   plan.filter.assign((std::size_t(1) << bits) / 64, 0);
   for (const Window& w : plan.windows) {
     const std::uint32_t bit = w.hash >> plan.filter_shift;
     plan.filter[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+  }
+}
+
+void BuildSlots(ExactListPlan& plan) {
+  const std::size_t size = std::bit_ceil(std::max<std::size_t>(plan.windows.size() * 2, 16));
+  plan.slots.assign(size, {});
+  const auto& windows = plan.windows;  // sorted by hash: equal hashes are neighbours
+  for (std::size_t first = 0; first < windows.size();) {
+    std::size_t end = first;
+    while (end < windows.size() && windows[end].hash == windows[first].hash) ++end;
+    std::size_t i = ExactListPlan::SlotOf(windows[first].hash) & (size - 1);
+    while (plan.slots[i].count != 0) i = (i + 1) & (size - 1);
+    plan.slots[i] = {windows[first].hash, std::uint32_t(first), std::uint32_t(end - first)};
+    first = end;
   }
 }
 
@@ -167,6 +181,7 @@ std::shared_ptr<const ExactListPlan> BuildExactListPlan(std::span<const Template
   std::sort(plan->windows.begin(), plan->windows.end(),
             [](const Window& a, const Window& b) { return a.hash < b.hash; });
   BuildFilter(*plan);
+  BuildSlots(*plan);
   return plan;
 }
 

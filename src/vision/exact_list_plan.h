@@ -40,11 +40,26 @@ struct ExactListPlan {
   std::vector<Window> windows;         // sorted by hash
   std::vector<std::uint64_t> filter;   // one bit per value of hash >> filter_shift
   int filter_shift = 32;
+  // Where the windows of one hash are: an open-addressed table of (hash, first, count).
+  struct Slot {
+    std::uint32_t hash = 0, first = 0, count = 0;
+  };
+  std::vector<Slot> slots;
 
   bool filter_has(std::uint32_t hash) const {
     const std::uint32_t bit = hash >> filter_shift;
     return (filter[bit >> 6] >> (bit & 63)) & 1;
   }
+  // The windows whose hash is `hash` (none for most hashes that pass the filter by accident).
+  std::span<const Window> windows_of(std::uint32_t hash) const {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = SlotOf(hash) & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots[i];
+      if (slot.count == 0) return {};
+      if (slot.hash == hash) return std::span(windows).subspan(slot.first, slot.count);
+    }
+  }
+  static std::size_t SlotOf(std::uint32_t hash) { return hash ^ (hash >> 15); }
 };
 
 // The hash of L pixels (alpha ignored).

@@ -4,6 +4,12 @@
 #include <optional>
 
 #include "vision/find_pic_scan.h"
+#include "vision/simd_level.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVO_X86 1
+#endif
 
 namespace orvo::vision::detail {
 namespace {
@@ -28,10 +34,8 @@ class Findings {
 
   // A window of the image at (x, y) whose hash is `hash`.
   void Hit(std::uint32_t hash, const std::uint32_t* window, int x, int y) {
-    const auto& windows = plan_.windows;
-    auto it = std::lower_bound(windows.begin(), windows.end(), hash,
-                               [](const Window& w, std::uint32_t h) { return w.hash < h; });
-    for (; it != windows.end() && it->hash == hash; ++it) {
+    for (auto it = std::begin(plan_.windows_of(hash)), end = std::end(plan_.windows_of(hash));
+         it != end; ++it) {
       const int index = int(it->index);
       if (index > found_) continue;  // an earlier template has matched already
       const Template& t = *plan_.templates[index];
@@ -80,21 +84,108 @@ class Findings {
   int first_in_pass_ = -1;
 };
 
+// The windows of one row at columns first_x, first_x + step, … up to last_x. Eight probes at a
+// time without a branch: the filter rejects nearly all of them, and a block with a hit is looked
+// at again one by one.
+template <int L>
+[[gnu::always_inline]] inline void PassRow(const std::uint32_t* row, int y, int first_x, int last_x,
+                                           int step, const ExactListPlan& plan,
+                                           Findings& findings) {
+  constexpr int kBlock = 8;
+  const std::uint64_t* const filter = plan.filter.data();
+  const int shift = plan.filter_shift;
+  const auto probe = [&](int x) {
+    const std::uint32_t bit = WindowHash<L>(row + x) >> shift;
+    return filter[bit >> 6] >> (bit & 63);
+  };
+  int x = first_x;
+  for (; x + (kBlock - 1) * step <= last_x; x += kBlock * step) {
+    std::uint64_t any = 0;
+    for (int j = 0; j < kBlock; ++j) any |= probe(x + j * step);
+    if ((any & 1) == 0) continue;
+    for (int j = 0; j < kBlock; ++j) {
+      const int at = x + j * step;
+      if (probe(at) & 1) findings.Hit(WindowHash<L>(row + at), row + at, at, y);
+    }
+  }
+  for (; x <= last_x; x += step)
+    if (probe(x) & 1) findings.Hit(WindowHash<L>(row + x), row + x, x, y);
+}
+
+#ifdef ORVO_X86
+// Eight windows at once: the pixels of windows one or two columns apart, their hashes, and the
+// eight filter bits fetched together. Rows are left to PassRow after the last whole block.
+template <int L>
+[[gnu::target("avx2"), gnu::always_inline]] inline int PassRowBlocksAvx2(
+    const std::uint32_t* row, int y, int first_x, int last_x, int step, const ExactListPlan& plan,
+    Findings& findings) {
+  constexpr std::uint32_t kMultipliers[4] = {0x9e3779b1u, 0x85ebca77u, 0xc2b2ae3du, 0x27d4eb2fu};
+  const __m256i rgb = _mm256_set1_epi32(0x00ffffff);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i low5 = _mm256_set1_epi32(31);
+  const __m128i shift = _mm_cvtsi32_si128(plan.filter_shift);
+  const int* filter = reinterpret_cast<const int*>(plan.filter.data());
+  // The last pixel a block reads, from its first column: with step 2 each load takes sixteen.
+  const int reach = step == 1 ? 7 + L - 1 : ((L - 1) & ~1) + 15;
+  const int last_pixel = last_x + L - 1;
+  int x = first_x;
+  for (; x + 7 * step <= last_x && x + reach <= last_pixel; x += 8 * step) {
+    __m256i hash = _mm256_setzero_si256();
+    for (int i = 0; i < L; ++i) {
+      __m256i pixels;
+      if (step == 1) {
+        pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + i));
+      } else {  // columns x + i, x + i + 2, …: the even or odd pixels of sixteen
+        const std::uint32_t* from = row + x + (i & ~1);
+        const __m256 a = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+        const __m256 b = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)));
+        pixels = _mm256_castps_si256((i & 1) ? _mm256_shuffle_ps(a, b, 0xdd) : _mm256_shuffle_ps(a, b, 0x88));
+      }
+      pixels = _mm256_and_si256(pixels, rgb);
+      hash = _mm256_add_epi32(hash, _mm256_mullo_epi32(pixels, _mm256_set1_epi32(int(kMultipliers[i]))));
+    }
+    const __m256i bit = _mm256_srl_epi32(hash, shift);
+    const __m256i words = _mm256_i32gather_epi32(filter, _mm256_srli_epi32(bit, 5), 4);
+    const __m256i set = _mm256_and_si256(_mm256_srlv_epi32(words, _mm256_and_si256(bit, low5)), one);
+    if (_mm256_testz_si256(set, set)) continue;
+    for (int j = 0; j < 8; ++j) {
+      const int at = x + j * step;
+      const std::uint32_t hash_at = WindowHash<L>(row + at);
+      if (plan.filter_has(hash_at)) findings.Hit(hash_at, row + at, at, y);
+    }
+  }
+  return x;
+}
+
+template <int L>
+[[gnu::target("avx2")]] void PassRowsAvx2(const Image& image, const Rect& area,
+                                          const ExactListPlan& plan, int direction, int first_x,
+                                          int last_x, Findings& findings) {
+  const bool bottom_up = direction == 1 || direction == 3;
+  for (int i = 0; i < area.height(); ++i) {
+    const int y = bottom_up ? area.y2 - i : area.y1 + i;
+    if (findings.Settled(y, bottom_up)) break;
+    const std::uint32_t* row = image.row(y);
+    const int x = PassRowBlocksAvx2<L>(row, y, first_x, last_x, plan.step, plan, findings);
+    PassRow<L>(row, y, x, last_x, plan.step, plan, findings);
+  }
+}
+#endif
+
 template <int L>
 void Pass(const Image& image, const Rect& area, const ExactListPlan& plan, int direction,
           Findings& findings) {
   const int step = plan.step;
   const int first_x = area.x1 + (step - area.x1 % step) % step;  // columns that are multiples of s
   const int last_x = area.x2 - L + 1;
+#ifdef ORVO_X86
+  if (CurrentSimdLevel() == SimdLevel::kAvx2 && step <= 2) return PassRowsAvx2<L>(image, area, plan, direction, first_x, last_x, findings);
+#endif
   const bool bottom_up = direction == 1 || direction == 3;
   for (int i = 0; i < area.height(); ++i) {
     const int y = bottom_up ? area.y2 - i : area.y1 + i;
     if (findings.Settled(y, bottom_up)) break;
-    const std::uint32_t* row = image.row(y);
-    for (int x = first_x; x <= last_x; x += step) {
-      const std::uint32_t hash = WindowHash<L>(row + x);
-      if (plan.filter_has(hash)) findings.Hit(hash, row + x, x, y);
-    }
+    PassRow<L>(image.row(y), y, first_x, last_x, step, plan, findings);
   }
 }
 

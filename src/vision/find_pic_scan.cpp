@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vision/lanes.h"
+#include "vision/simd_level.h"
 #include "vision/template_analysis.h"
 
 namespace orvo::vision::detail {
@@ -199,14 +200,6 @@ std::optional<Position> ScanPortable(const Image& image, const PositionRange& ra
 }
 #endif
 
-ScanFunction ChooseScan() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return ScanAvx2;
-  if (__builtin_cpu_supports("sse2")) return ScanSse2;
-#endif
-  return ScanPortable;
-}
 
 }  // namespace
 
@@ -226,7 +219,14 @@ std::optional<Position> ScanTemplate(const Image& image, const PositionRange& ra
                                      const Template& t, ColorDelta delta, int budget,
                                      int direction, const WindowRanges* ranges) {
   if (budget < 0 || range.empty()) return std::nullopt;
-  static const ScanFunction scan = ChooseScan();
+  ScanFunction scan = ScanPortable;
+#if defined(__x86_64__) || defined(__i386__)
+  switch (CurrentSimdLevel()) {
+    case SimdLevel::kAvx2: scan = ScanAvx2; break;
+    case SimdLevel::kSse2: scan = ScanSse2; break;
+    default: break;
+  }
+#endif
   return scan(image, range, LayOut(t, image, delta, budget, ranges), delta, direction);
 }
 

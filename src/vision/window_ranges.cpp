@@ -1,6 +1,7 @@
 #include "vision/window_ranges.h"
 
 #include "vision/lanes.h"
+#include "vision/simd_level.h"
 
 namespace orvo::vision::detail {
 namespace {
@@ -71,14 +72,6 @@ void ComputePortable(const Image& image, const Rect& area, WindowRanges& r) {
 }
 #endif
 
-ComputeFunction ChooseCompute() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return ComputeAvx2;
-  if (__builtin_cpu_supports("sse2")) return ComputeSse2;
-#endif
-  return ComputePortable;
-}
 
 }  // namespace
 
@@ -91,7 +84,14 @@ void ComputeWindowRanges(const Image& image, const Rect& area, WindowRanges& r) 
   r.rows = area.height() - kCellSide + 1;
   r.low.resize(std::size_t(r.columns) * r.rows);
   r.high.resize(r.low.size());
-  static const ComputeFunction compute = ChooseCompute();
+  ComputeFunction compute = ComputePortable;
+#if defined(__x86_64__) || defined(__i386__)
+  switch (CurrentSimdLevel()) {
+    case SimdLevel::kAvx2: compute = ComputeAvx2; break;
+    case SimdLevel::kSse2: compute = ComputeSse2; break;
+    default: break;
+  }
+#endif
   compute(image, area, r);
 }
 

@@ -7,6 +7,7 @@
 #include "reference_find_pic.h"
 #include "vision/exact_list_plan.h"
 #include "vision/find_pic.h"
+#include "vision/simd_level.h"
 
 namespace orvo::vision {
 namespace {
@@ -150,7 +151,24 @@ void RunCases(unsigned seed, int count, int max_side, Stats& stats) {
   }
 }
 
-TEST(FindPicRandom, AgreesWithTheReferenceOnSmallPictures) {
+// Every case runs with each instruction set the engine has code for (a processor without one
+// runs the next lower instead).
+class FindPicRandom : public ::testing::TestWithParam<SimdLevel> {
+ protected:
+  void SetUp() override { LimitSimdLevel(GetParam()); }
+  void TearDown() override { LimitSimdLevel(SimdLevel::kAvx2); }
+};
+
+std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
+  static const char* const names[] = {"Portable", "Sse2", "Avx2"};
+  return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicRandom,
+                         ::testing::Values(SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kAvx2),
+                         LevelName);
+
+TEST_P(FindPicRandom, AgreesWithTheReferenceOnSmallPictures) {
   Stats stats;
   RunCases(1, 3000, 24, stats);
   // The generator must give both outcomes often, or the comparison proves little.
@@ -158,7 +176,7 @@ TEST(FindPicRandom, AgreesWithTheReferenceOnSmallPictures) {
   EXPECT_LT(stats.found, stats.cases * 4 / 5);
 }
 
-TEST(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
+TEST_P(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
   Stats stats;
   RunCases(2, 200, 120, stats);
   EXPECT_GT(stats.found, stats.cases / 5);
@@ -167,7 +185,7 @@ TEST(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
 
 // Colour deltas over pictures big enough for the proof of whole differing 4 x 4 cells, with
 // changed pixels sometimes within the delta and sometimes beyond it.
-TEST(FindPicRandom, WideDeltasAgreeWithTheReference) {
+TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
   RandomCases r(4);
   int cases = 0, found = 0;
   for (int i = 0; i < 100; ++i) {
@@ -199,7 +217,7 @@ TEST(FindPicRandom, WideDeltasAgreeWithTheReference) {
 
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
-TEST(FindPicRandom, ExactColourListsAgreeWithTheReference) {
+TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
   RandomCases r(3);
   int cases = 0, found = 0, in_pass = 0, templates = 0;
   for (int i = 0; i < 400; ++i) {
