@@ -201,13 +201,13 @@ Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan&
       default: Pass<4>(image, area, plan, direction, findings); break;
     }
   }
-  // Templates left out of the pass, in list order, as long as they come before its answer.
+  // Templates left out of the pass that come before its answer, scanned directly.
+  std::vector<ScanEntry> entries;
   for (std::size_t i = 0; i < plan.templates.size() && int(i) < findings.found(); ++i) {
     if (plan.in_pass[i] || !plan.templates[i] || plan.budgets[i] < 0) continue;
-    if (const auto at = ScanTemplate(image, findings.range(i), *plan.templates[i], ColorDelta{},
-                                     plan.budgets[i], direction))
-      return Match{int(i), at->x, at->y};
+    entries.push_back({plan.templates[i].get(), int(i), plan.budgets[i], findings.range(i)});
   }
+  if (const Match m = ScanList(image, entries, ColorDelta{}, direction); m.found()) return m;
   return findings.Result();
 }
 

@@ -55,23 +55,22 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
   if (delta.zero())
     return detail::SearchExactList(image, area, *detail::ExactListPlanFor(templates, similarity),
                                    direction);
-  // Computed when the first template needs them, into memory kept by the thread.
-  thread_local detail::WindowRanges ranges_memory;
-  const detail::WindowRanges* ranges = nullptr;
+  std::vector<detail::ScanEntry> entries;
+  bool worth_ranges = false;
   for (std::size_t index = 0; index < templates.size(); ++index) {
     const Template* t = templates[index].get();
     if (!t || t->image().empty() || SeenBefore(templates, index)) continue;
     const PositionRange positions = PositionsIn(area, *t);
     const int budget = MismatchBudget(t->counted(), similarity);
     if (budget < 0 || positions.empty()) continue;
-    if (!ranges && WorthRanges(positions)) {
-      detail::ComputeWindowRanges(image, area, ranges_memory);
-      ranges = &ranges_memory;
-    }
-    if (const auto at = detail::ScanTemplate(image, positions, *t, delta, budget, direction, ranges))
-      return Match{int(index), at->x, at->y};
+    entries.push_back({t, int(index), budget, positions});
+    worth_ranges = worth_ranges || WorthRanges(positions);
   }
-  return {};
+  if (entries.empty()) return {};
+  // Kept by the thread: a large search a few times a second should not ask for fresh memory.
+  thread_local detail::WindowRanges ranges;
+  if (worth_ranges) detail::ComputeWindowRanges(image, area, ranges);
+  return detail::ScanList(image, entries, delta, direction, worth_ranges ? &ranges : nullptr);
 }
 
 }  // namespace orvo::vision

@@ -1,5 +1,6 @@
 #include "vision/find_pic_scan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,13 +41,60 @@ void AddCell(Tests& tests, const Cell& cell, ColorDelta delta) {
   tests.cell_counted.push_back(std::uint32_t(cell.counted));
 }
 
-Tests LayOut(const Template& t, const Image& image, ColorDelta delta, int budget,
-             const WindowRanges* ranges) {
+// Whether the cell (widened) is proven to differ at the window `at` of the ranges.
+bool CellDiffers(const WindowRanges& r, std::ptrdiff_t at, std::uint32_t low, std::uint32_t high) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    if ((r.low[at] >> shift & 255) > (high >> shift & 255)) return true;
+    if ((r.high[at] >> shift & 255) < (low >> shift & 255)) return true;
+  }
+  return false;
+}
+
+// Puts first the cells most often proven to differ at a sample of the positions: which cells
+// those are depends on the screen (a gold cell stands out on grass, not on sand), so over a
+// large area the search learns it from the area itself before it starts.
+void OrderCellsByScreen(Tests& tests, const PositionRange& range) {
+  constexpr int kSamples = 8;  // per side: 64 positions in a grid over the range
+  const WindowRanges& r = *tests.ranges;
+  const std::size_t n = tests.cell_offset.size();
+  std::vector<int> proofs(n, 0);
+  for (int i = 0; i < kSamples; ++i) {
+    const int y = range.y1 + int(std::int64_t(range.y2 - range.y1) * (2 * i + 1) / (2 * kSamples));
+    for (int j = 0; j < kSamples; ++j) {
+      const int x = range.x1 + int(std::int64_t(range.x2 - range.x1) * (2 * j + 1) / (2 * kSamples));
+      const std::ptrdiff_t window = r.index(x, y);
+      for (std::size_t c = 0; c < n; ++c)
+        if (CellDiffers(r, window + tests.cell_offset[c], tests.cell_low[c], tests.cell_high[c]))
+          proofs[c] += int(tests.cell_counted[c]);
+    }
+  }
+  std::vector<std::size_t> order(n);
+  for (std::size_t c = 0; c < n; ++c) order[c] = c;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return proofs[a] > proofs[b]; });
+  Tests sorted = tests;
+  for (std::size_t i = 0; i < n; ++i) {
+    sorted.cell_offset[i] = tests.cell_offset[order[i]];
+    sorted.cell_low[i] = tests.cell_low[order[i]];
+    sorted.cell_high[i] = tests.cell_high[order[i]];
+    sorted.cell_counted[i] = tests.cell_counted[order[i]];
+  }
+  tests = std::move(sorted);
+}
+
+// Positions enough for learning the cells' order from the screen to pay.
+bool WorthOrdering(const PositionRange& range) {
+  return std::int64_t(range.x2 - range.x1 + 1) * (range.y2 - range.y1 + 1) >= 65536;
+}
+
+Tests LayOut(const Template& t, const Image& image, const PositionRange& range, ColorDelta delta,
+             int budget, const WindowRanges* ranges) {
   Tests tests;
   if (ranges && ranges->columns > 0) {
     tests.ranges = ranges;
     for (const Cell& cell : t.analysis().cells) AddCell(tests, cell, delta);
     if (tests.cell_offset.empty()) tests.ranges = nullptr;
+    else if (WorthOrdering(range)) OrderCellsByScreen(tests, range);
   }
   for (const PixelTest& p : t.analysis().order) {
     tests.offset.push_back(std::ptrdiff_t(p.dy) * image.stride + p.dx);
@@ -119,13 +167,21 @@ template <int W>
   const U32 budget = L::Splat(std::uint32_t(tests.budget));
   U32 proven = L::Splat(0);
   const std::size_t n = tests.cell_offset.size();
+  const std::ptrdiff_t* offset = tests.cell_offset.data();
+  const std::uint32_t* cell_low = tests.cell_low.data();
+  const std::uint32_t* cell_high = tests.cell_high.data();
+  const std::uint32_t* counted = tests.cell_counted.data();
+  // Most positions are rejected after three or four cells: look only after the fourth, then
+  // every second, so that the branch is nearly always taken the same way.
+  std::size_t next_check = n < 4 ? n : 4;
   for (std::size_t c = 0; c < n; ++c) {
-    const std::ptrdiff_t at = tests.cell_offset[c];
-    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Splat(tests.cell_high[c])) |
-                        L::SomeChannelAbove(L::Splat(tests.cell_low[c]), L::Load(high + at));
-    proven += differs & L::Splat(tests.cell_counted[c]);
-    if ((c & 1) || c + 1 == n) {
+    const std::ptrdiff_t at = offset[c];
+    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Splat(cell_high[c])) |
+                        L::SomeChannelAbove(L::Splat(cell_low[c]), L::Load(high + at));
+    proven += differs & L::Splat(counted[c]);
+    if (c + 1 == next_check) {
       if (!L::Any((U32)(proven <= budget))) return true;
+      next_check = c + 3 < n ? c + 3 : n;
     }
   }
   return false;
@@ -139,67 +195,90 @@ template <int W>
   return ScanChunk<W>(row, x, tests, right_to_left);
 }
 
-// One row of positions, x from `x1` to `x2`: whole chunks of W from x1, the rest one by one.
-// Returns the first matching x in the row's direction, or -1.
+// One row of positions, x from `x1` to `x2`, in chunks of W taken in the row's direction; the
+// last chunk overlaps the one before rather than leaving a rest (positions it sees again did not
+// match before, so they cannot be reported twice). Rows narrower than W go one by one. Returns
+// the first matching x in the row's direction, or -1.
 template <int W>
 [[gnu::always_inline]] inline int ScanRow(const std::uint32_t* row, int y, int x1, int x2,
                                           const Tests& tests, ColorDelta delta,
                                           bool right_to_left) {
-  const int full = (x2 - x1 + 1) / W;
-  const int rest = x1 + full * W;
-  if (!right_to_left) {
-    for (int c = 0; c < full; ++c)
-      if (const int x = Chunk<W>(row, x1 + c * W, y, tests, right_to_left); x >= 0) return x;
-    for (int x = rest; x <= x2; ++x)
+  if (x2 - x1 + 1 < W) {
+    for (int i = 0; i <= x2 - x1; ++i) {
+      const int x = right_to_left ? x2 - i : x1 + i;
       if (CountMismatches(row + x, tests, delta) <= tests.budget) return x;
-  } else {
-    for (int x = x2; x >= rest; --x)
-      if (CountMismatches(row + x, tests, delta) <= tests.budget) return x;
-    for (int c = full - 1; c >= 0; --c)
-      if (const int x = Chunk<W>(row, x1 + c * W, y, tests, right_to_left); x >= 0) return x;
+    }
+    return -1;
   }
-  return -1;
+  const int last = x2 - W + 1;  // the start of the last whole chunk
+  if (!right_to_left) {
+    for (int x = x1;; x += W) {
+      if (x > last) x = last;
+      if (const int found = Chunk<W>(row, x, y, tests, false); found >= 0) return found;
+      if (x == last) return -1;
+    }
+  }
+  for (int x = last;; x -= W) {
+    if (x < x1) x = x1;
+    if (const int found = Chunk<W>(row, x, y, tests, true); found >= 0) return found;
+    if (x == x1) return -1;
+  }
 }
 
+// The entries of a list scanned together row by row, so that the rows each template's cells
+// look at are still in the cache for the next template. A template that matches in a row has
+// its first position there; the templates after it in the list no longer matter, and once the
+// first template still searched has matched, the scan is over.
 template <int W>
-[[gnu::always_inline]] inline std::optional<Position> ScanRows(const Image& image,
-                                                                const PositionRange& range,
-                                                                const Tests& tests,
-                                                                ColorDelta delta, int direction) {
+[[gnu::always_inline]] inline Match ScanRows(const Image& image, std::span<const ScanEntry> entries,
+                                             std::span<const Tests> tests, ColorDelta delta,
+                                             int direction) {
   const bool bottom_up = direction == 1 || direction == 3;
   const bool right_to_left = direction == 2 || direction == 3;
-  for (int i = 0; i <= range.y2 - range.y1; ++i) {
-    const int y = bottom_up ? range.y2 - i : range.y1 + i;
-    const int x = ScanRow<W>(image.row(y), y, range.x1, range.x2, tests, delta, right_to_left);
-    if (x >= 0) return Position{x, y};
+  int top = 1 << 30, bottom = -1;
+  for (const ScanEntry& e : entries) {
+    top = e.range.y1 < top ? e.range.y1 : top;
+    bottom = e.range.y2 > bottom ? e.range.y2 : bottom;
   }
-  return std::nullopt;
+  Match found;
+  std::size_t searched = entries.size();  // entries from here on can no longer win
+  for (int i = 0; i <= bottom - top && searched > 0; ++i) {
+    const int y = bottom_up ? bottom - i : top + i;
+    const std::uint32_t* row = image.row(y);
+    for (std::size_t e = 0; e < searched; ++e) {
+      const PositionRange& range = entries[e].range;
+      if (y < range.y1 || y > range.y2) continue;
+      const int x = ScanRow<W>(row, y, range.x1, range.x2, tests[e], delta, right_to_left);
+      if (x < 0) continue;
+      found = Match{entries[e].index, x, y};
+      searched = e;
+      break;
+    }
+  }
+  return found;
 }
 
-using ScanFunction = std::optional<Position> (*)(const Image&, const PositionRange&, const Tests&,
-                                                 ColorDelta, int);
+using ScanFunction = Match (*)(const Image&, std::span<const ScanEntry>, std::span<const Tests>,
+                               ColorDelta, int);
 
-std::optional<Position> ScanPortable(const Image& image, const PositionRange& range,
-                                     const Tests& tests, ColorDelta delta, int direction) {
-  return ScanRows<4>(image, range, tests, delta, direction);
+Match ScanPortable(const Image& image, std::span<const ScanEntry> entries,
+                   std::span<const Tests> tests, ColorDelta delta, int direction) {
+  return ScanRows<4>(image, entries, tests, delta, direction);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
-[[gnu::target("sse2")]] std::optional<Position> ScanSse2(const Image& image,
-                                                         const PositionRange& range,
-                                                         const Tests& tests, ColorDelta delta,
-                                                         int direction) {
-  return ScanRows<4>(image, range, tests, delta, direction);
+[[gnu::target("sse2")]] Match ScanSse2(const Image& image, std::span<const ScanEntry> entries,
+                                       std::span<const Tests> tests, ColorDelta delta,
+                                       int direction) {
+  return ScanRows<4>(image, entries, tests, delta, direction);
 }
 
-[[gnu::target("avx2")]] std::optional<Position> ScanAvx2(const Image& image,
-                                                         const PositionRange& range,
-                                                         const Tests& tests, ColorDelta delta,
-                                                         int direction) {
-  return ScanRows<8>(image, range, tests, delta, direction);
+[[gnu::target("avx2")]] Match ScanAvx2(const Image& image, std::span<const ScanEntry> entries,
+                                       std::span<const Tests> tests, ColorDelta delta,
+                                       int direction) {
+  return ScanRows<8>(image, entries, tests, delta, direction);
 }
 #endif
-
 
 }  // namespace
 
@@ -215,10 +294,16 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
   return true;
 }
 
-std::optional<Position> ScanTemplate(const Image& image, const PositionRange& range,
-                                     const Template& t, ColorDelta delta, int budget,
-                                     int direction, const WindowRanges* ranges) {
-  if (budget < 0 || range.empty()) return std::nullopt;
+Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
+               int direction, const WindowRanges* ranges) {
+  std::vector<ScanEntry> useful;
+  std::vector<Tests> tests;
+  for (const ScanEntry& e : entries) {
+    if (e.budget < 0 || e.range.empty()) continue;
+    useful.push_back(e);
+    tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, ranges));
+  }
+  if (useful.empty()) return {};
   ScanFunction scan = ScanPortable;
 #if defined(__x86_64__) || defined(__i386__)
   switch (CurrentSimdLevel()) {
@@ -227,7 +312,7 @@ std::optional<Position> ScanTemplate(const Image& image, const PositionRange& ra
     default: break;
   }
 #endif
-  return scan(image, range, LayOut(t, image, delta, budget, ranges), delta, direction);
+  return scan(image, useful, tests, delta, direction);
 }
 
 }  // namespace orvo::vision::detail

@@ -4,8 +4,10 @@
 // mismatch over the budget.
 
 #include <optional>
+#include <span>
 
 #include "vision/color.h"
+#include "vision/find_result.h"
 #include "vision/image.h"
 #include "vision/template.h"
 #include "vision/window_ranges.h"
@@ -35,11 +37,18 @@ inline bool Before(Position a, Position b, int direction) {
 // image) with at most `budget` differing pixels.
 bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta, int budget);
 
-// The first position of `range` in `direction` order where the template matches. With `ranges`
-// (of an area holding the range's templates), whole cells proven to differ reject most positions
-// before any pixel is compared.
-std::optional<Position> ScanTemplate(const Image& image, const PositionRange& range,
-                                     const Template& t, ColorDelta delta, int budget,
-                                     int direction, const WindowRanges* ranges = nullptr);
+// One template of a list to scan: its index in the list, its budget and its positions.
+struct ScanEntry {
+  const Template* t = nullptr;
+  int index = 0;
+  int budget = -1;  // -1: never matches
+  PositionRange range;
+};
+
+// The first entry, in the given order, that matches anywhere in its range, at its first position
+// in `direction` order. With `ranges` (of an area holding every range's templates), whole cells
+// proven to differ reject most positions before any pixel is compared.
+Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
+               int direction, const WindowRanges* ranges = nullptr);
 
 }  // namespace orvo::vision::detail
