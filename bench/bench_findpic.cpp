@@ -4,7 +4,9 @@
 // list in a small region; and a search whose first template is on screen.
 //
 // The last two lines printed are "ratio_to_copy <x>" (close-list miss time / copy time) and
-// "speedup_vs_opencv <y>" (OpenCV's time / ours), from the medians of the repetitions.
+// "speedup_vs_opencv <y>" (OpenCV's time / ours), from the medians of the repetitions. The
+// times compared are CPU times of the (single) searching thread: on a shared machine the wall
+// clock measures the other processes as much as the search; both are printed.
 
 #include <benchmark/benchmark.h>
 
@@ -373,12 +375,14 @@ BENCHMARK(BM_CloseListFirstOnScreen)->Unit(benchmark::kMicrosecond)->Repetitions
 class MedianRecorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+      wall[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> medians;  // microseconds
+  std::map<std::string, double> cpu, wall;  // microseconds
 };
 
 }  // namespace
@@ -401,9 +405,10 @@ int main(int argc, char** argv) {
   MedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
-  auto& m = recorder.medians;
+  auto& m = recorder.cpu;
   const auto show = [&](const char* what, const char* name) {
-    if (m.count(name)) std::printf("%-46s %12.1f us\n", what, m[name]);
+    if (m.count(name))
+      std::printf("%-46s %12.1f us CPU %12.1f us wall\n", what, m[name], recorder.wall[name]);
   };
   std::printf("\nmedians\n");
   show("close list, whole frame, none on screen", "BM_CloseListMiss");
