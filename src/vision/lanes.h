@@ -43,11 +43,7 @@ struct Lanes {
   [[gnu::always_inline]] static inline void Store(std::uint32_t* p, U32 v) {
     std::memcpy(p, &v, sizeof v);
   }
-  [[gnu::always_inline]] static inline U32 Splat(std::uint32_t x) {
-    U32 v;
-    for (int i = 0; i < W; ++i) v[i] = x;
-    return v;
-  }
+  [[gnu::always_inline]] static inline U32 Splat(std::uint32_t x) { return U32{} + x; }
   [[gnu::always_inline]] static inline bool Any(U32 v) {
     std::uint32_t any = 0;
     for (int i = 0; i < W; ++i) any |= v[i];

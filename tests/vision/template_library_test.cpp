@@ -127,7 +127,12 @@ TEST_F(TemplateLibraryTest, ManyThreadsSearchWithOneLibrary) {
     threads.emplace_back([&] {
       for (int round = 0; round < 50; ++round) {
         const auto list = library.GetList("t0.bmp|t1.bmp||t2.bmp|t3.bmp|t4.bmp|t5.bmp|t6.bmp|t7.bmp|x.bmp");
-        if (FindPic(screen, {0, 0, 39, 9}, list, {}, 1.0, 0) != Match{8, 30, 5}) ++wrong;
+        // Exact colours share cached list plans; a delta takes the direct scan (and lets the
+        // picture one blue step away match first).
+        const bool exact = round % 2 == 0;
+        const Match want = exact ? Match{8, 30, 5} : Match{7, 30, 5};
+        if (FindPic(screen, {0, 0, 39, 9}, list, exact ? ColorDelta{} : ColorDelta{1, 1, 1}, 1.0, 0) != want)
+          ++wrong;
       }
     });
   for (auto& t : threads) t.join();
