@@ -1,5 +1,6 @@
 #include "vision/template_library.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "text/text.h"
@@ -74,11 +75,15 @@ TemplateLibrary::Entry TemplateLibrary::Load(std::string_view name,
     std::error_code error;
     const auto time = fs::last_write_time(resolved.deepest_folder, error);
     entry.watched.emplace_back(resolved.deepest_folder, error ? fs::file_time_type{} : time);
+    // A time that cannot be read proves nothing either.
+    if (error || time > fs::file_time_type::clock::now() - std::chrono::seconds(2))
+      entry.too_recent = true;
   }
   return entry;
 }
 
 bool TemplateLibrary::Unchanged(const Entry& miss) {
+  if (miss.too_recent) return false;
   for (const auto& [folder, time] : miss.watched) {
     std::error_code error;
     const auto now = fs::last_write_time(folder, error);

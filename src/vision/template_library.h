@@ -8,7 +8,9 @@
 // A name that names no readable bitmap gives a null template, which never matches. Such misses
 // are remembered too, together with the modification time of the last folder that the lookup
 // reached; the name is looked up again only when that folder changes (a file was added), so a
-// list with missing names costs one status check per missing name, not a directory scan.
+// list with missing names costs one status check per missing name, not a directory scan. Some
+// file systems and runtimes keep those times in whole seconds: a folder changed within the last
+// two seconds proves nothing yet, so such a miss is looked up again until its folder is older.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,6 +47,7 @@ class TemplateLibrary {
     TemplatePtr found;
     // For a miss: the folders whose change makes the name worth looking up again.
     std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> watched;
+    bool too_recent = false;  // a watched folder changed too shortly before the lookup
   };
 
   Entry Load(std::string_view name, const std::vector<std::filesystem::path>& folders) const;

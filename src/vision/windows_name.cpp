@@ -63,7 +63,10 @@ std::string FoldAsciiCase(std::string_view text) {
 
 ResolvedName ResolveWindowsName(const fs::path& folder, std::string_view name) {
   ResolvedName result;
+  // A folder named with a separator at its end is the same folder; some runtimes cannot even read
+  // the times of that spelling.
   fs::path at = folder;
+  if (!at.has_filename() && at.has_relative_path()) at = at.parent_path();
   if (HasDrive(name)) {
     at = PathFromUtf8(std::string(name.substr(0, 2)) + "/");
     name.remove_prefix(2);
