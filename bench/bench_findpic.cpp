@@ -309,7 +309,7 @@ void BM_CopyFrame(benchmark::State& state) {
 // OpenCV's matchTemplate over the whole frame for every template of the list, with the template's
 // transparent colour as a mask, each result then thresholded for a hit: the same search, done
 // the usual way. One thread, as ours.
-void BM_OpenCvCloseList(benchmark::State& state) {
+void OpenCvCloseList(benchmark::State& state, bool masks) {
   Scene& s = TheScene();
   cv::setNumThreads(1);
   const cv::Mat bgra(s.frame.height, s.frame.width, CV_8UC4, s.frame.pixels.data());
@@ -325,7 +325,7 @@ void BM_OpenCvCloseList(benchmark::State& state) {
     cv::Mat image;
     cv::cvtColor(cv::Mat(copy.height, copy.width, CV_8UC4, copy.pixels.data()), image, cv::COLOR_BGRA2BGR);
     cv::Mat mask;
-    if (t->transparent()) {
+    if (masks && t->transparent()) {
       mask = cv::Mat(copy.height, copy.width, CV_8UC1);
       for (int y = 0; y < copy.height; ++y)
         for (int x = 0; x < copy.width; ++x) mask.at<std::uint8_t>(y, x) = t->counts(x, y) ? 255 : 0;
@@ -344,6 +344,11 @@ void BM_OpenCvCloseList(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
 }
+
+void BM_OpenCvCloseList(benchmark::State& state) { OpenCvCloseList(state, true); }
+// Without the masks OpenCV takes its fastest way (correlation by Fourier transform) but no longer
+// does the same search: transparent pixels count. The lower bound of its cost.
+void BM_OpenCvCloseListNoMasks(benchmark::State& state) { OpenCvCloseList(state, false); }
 
 void BM_GeneralListMiss(benchmark::State& state) {
   Scene& s = TheScene();
@@ -367,6 +372,7 @@ constexpr int kRepetitions = 7;
 BENCHMARK(BM_CloseListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_OpenCvCloseList)->Unit(benchmark::kMicrosecond)->Repetitions(3)->Iterations(1);
+BENCHMARK(BM_OpenCvCloseListNoMasks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(2);
 BENCHMARK(BM_GeneralListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CloseListSmallRegion)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
 BENCHMARK(BM_CloseListFirstOnScreen)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
@@ -413,12 +419,16 @@ int main(int argc, char** argv) {
   std::printf("\nmedians\n");
   show("close list, whole frame, none on screen", "BM_CloseListMiss");
   show("copy of the frame (memcpy)", "BM_CopyFrame");
-  show("OpenCV matchTemplate, close list", "BM_OpenCvCloseList");
+  show("OpenCV matchTemplate, close list, masks", "BM_OpenCvCloseList");
+  show("OpenCV matchTemplate, no masks (not the same)", "BM_OpenCvCloseListNoMasks");
   show("general's list (delta 505050), none on screen", "BM_GeneralListMiss");
   show("close list, 100 x 300 region", "BM_CloseListSmallRegion");
   show("close list, first template on screen", "BM_CloseListFirstOnScreen");
   if (!m.count("BM_CloseListMiss") || !m.count("BM_CopyFrame") || !m.count("BM_OpenCvCloseList"))
     return 0;  // a filter left some out: no ratios
+  if (m.count("BM_OpenCvCloseListNoMasks"))
+    std::printf("speedup over OpenCV without masks (not the same search): %.1f\n",
+                m["BM_OpenCvCloseListNoMasks"] / m["BM_CloseListMiss"]);
   std::printf("ratio_to_copy %.2f\n", m["BM_CloseListMiss"] / m["BM_CopyFrame"]);
   std::printf("speedup_vs_opencv %.1f\n", m["BM_OpenCvCloseList"] / m["BM_CloseListMiss"]);
   return 0;

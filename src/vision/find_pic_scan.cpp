@@ -23,6 +23,27 @@ struct Tests {
   const WindowRanges* ranges = nullptr;
   std::vector<std::ptrdiff_t> cell_offset;  // from the position's window in `ranges`
   std::vector<std::uint32_t> cell_low, cell_high, cell_counted;  // widened by the deltas
+
+  // The same values repeated once per lane, so that the vector code loads them: compilers build
+  // a vector of one repeated value with a chain of inserts more often than with a broadcast.
+  static constexpr int kLanes = 8;
+  std::vector<std::uint32_t> rgb_lanes, cell_low_lanes, cell_high_lanes, cell_counted_lanes;
+  std::uint32_t budget_lanes[kLanes] = {}, delta_lanes[kLanes] = {};
+
+  static void Repeat(const std::vector<std::uint32_t>& values, std::vector<std::uint32_t>& lanes) {
+    lanes.clear();
+    for (std::uint32_t v : values) lanes.insert(lanes.end(), kLanes, v);
+  }
+  void FillLanes() {
+    Repeat(rgb, rgb_lanes);
+    Repeat(cell_low, cell_low_lanes);
+    Repeat(cell_high, cell_high_lanes);
+    Repeat(cell_counted, cell_counted_lanes);
+    for (int i = 0; i < kLanes; ++i) {
+      budget_lanes[i] = std::uint32_t(budget);
+      delta_lanes[i] = delta_word;
+    }
+  }
 };
 
 // A cell's channel ranges widened by the deltas, clamped to 0..255; alpha 0 below and 0xff
@@ -104,6 +125,7 @@ Tests LayOut(const Template& t, const Image& image, const PositionRange& range, 
   tests.exact = delta.zero();
   tests.delta_word = 0xff000000u | std::uint32_t(delta.r) << 16 | std::uint32_t(delta.g) << 8 |
                      delta.b;
+  tests.FillLanes();
   return tests;
 }
 
@@ -129,15 +151,16 @@ template <int W>
   using L = Lanes<W>;
   using U32 = typename L::U32;
   const std::size_t n = tests.offset.size();
-  const U32 budget = L::Splat(std::uint32_t(tests.budget));
-  const U32 delta_word = L::Splat(tests.delta_word);
-  U32 mismatches = L::Splat(0);
+  const U32 budget = L::Load(tests.budget_lanes);
+  const U32 delta_word = L::Load(tests.delta_lanes);
+  U32 mismatches = budget - budget;
   const std::uint32_t* corner = row + x;
+  const std::uint32_t* rgb = tests.rgb_lanes.data();
   // No lane can be over the budget before budget + 1 tests; after that, look every 4.
   std::size_t next_check = std::size_t(tests.budget) + 1;
   for (std::size_t i = 0; i < n; ++i) {
     const U32 pixels = L::Load(corner + tests.offset[i]);
-    mismatches -= L::Differs(pixels, L::Splat(tests.rgb[i]), delta_word, tests.exact);
+    mismatches -= L::Differs(pixels, L::Load(rgb + i * Tests::kLanes), delta_word, tests.exact);
     if (i + 1 == next_check) {
       if (!L::Any((U32)(mismatches <= budget))) return -1;
       next_check += 4;
@@ -164,21 +187,22 @@ template <int W>
   const std::ptrdiff_t window = r.index(x, y);
   const std::uint32_t* low = r.low.data() + window;
   const std::uint32_t* high = r.high.data() + window;
-  const U32 budget = L::Splat(std::uint32_t(tests.budget));
-  U32 proven = L::Splat(0);
+  const U32 budget = L::Load(tests.budget_lanes);
+  U32 proven = budget - budget;
   const std::size_t n = tests.cell_offset.size();
   const std::ptrdiff_t* offset = tests.cell_offset.data();
-  const std::uint32_t* cell_low = tests.cell_low.data();
-  const std::uint32_t* cell_high = tests.cell_high.data();
-  const std::uint32_t* counted = tests.cell_counted.data();
+  const std::uint32_t* cell_low = tests.cell_low_lanes.data();
+  const std::uint32_t* cell_high = tests.cell_high_lanes.data();
+  const std::uint32_t* counted = tests.cell_counted_lanes.data();
   // Most positions are rejected after three or four cells: look only after the fourth, then
   // every second, so that the branch is nearly always taken the same way.
   std::size_t next_check = n < 4 ? n : 4;
   for (std::size_t c = 0; c < n; ++c) {
     const std::ptrdiff_t at = offset[c];
-    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Splat(cell_high[c])) |
-                        L::SomeChannelAbove(L::Splat(cell_low[c]), L::Load(high + at));
-    proven += differs & L::Splat(counted[c]);
+    const std::size_t lanes = c * Tests::kLanes;
+    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Load(cell_high + lanes)) |
+                        L::SomeChannelAbove(L::Load(cell_low + lanes), L::Load(high + at));
+    proven += differs & L::Load(counted + lanes);
     if (c + 1 == next_check) {
       if (!L::Any((U32)(proven <= budget))) return true;
       next_check = c + 3 < n ? c + 3 : n;

@@ -43,7 +43,6 @@ struct Lanes {
   [[gnu::always_inline]] static inline void Store(std::uint32_t* p, U32 v) {
     std::memcpy(p, &v, sizeof v);
   }
-  [[gnu::always_inline]] static inline U32 Splat(std::uint32_t x) { return U32{} + x; }
   [[gnu::always_inline]] static inline bool Any(U32 v) {
     std::uint32_t any = 0;
     for (int i = 0; i < W; ++i) any |= v[i];
