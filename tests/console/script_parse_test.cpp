@@ -70,6 +70,8 @@ TEST(ParseCommand, RejectsWhatCannotRunWithAReason) {
       {"check 按钮8 on", "check: 按钮8 is not a check box"},
       {"expect control 按钮8 x", "expect control: 按钮8 is not an edit box, a drop-down list or a check box"},
       {"tick 0 on", "tick: a row number or \"all\" expected, got \"0\""},
+      {"tick 99999999999 on", "tick: a row number or \"all\" expected, got \"99999999999\""},
+      {"rowclick 3000000000", "rowclick: a row number (1 or more) expected"},
       {"tick 1 yes", "tick: \"on\" or \"off\" expected, got \"yes\""},
       {"tick 1", "malformed command, expected \"tick <row>|all on|off\""},
       {"tick 1 on off", "malformed command, expected \"tick <row>|all on|off\""},

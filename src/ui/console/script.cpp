@@ -58,9 +58,11 @@ std::string CheckArg(Arg kind, const std::string& value) {
   const std::optional<long long> number = ParseNumber(value);
   switch (kind) {
     case Arg::Row:
-      return number && *number >= 1 ? "" : "a row number (1 or more) expected, got \"" + value + "\"";
+      return number && *number >= 1 && *number <= INT32_MAX
+                 ? ""
+                 : "a row number (1 or more) expected, got \"" + value + "\"";
     case Arg::RowOrAll:
-      return value == "all" || (number && *number >= 1)
+      return value == "all" || (number && *number >= 1 && *number <= INT32_MAX)
                  ? ""
                  : "a row number or \"all\" expected, got \"" + value + "\"";
     case Arg::OnOff:
