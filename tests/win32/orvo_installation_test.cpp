@@ -87,5 +87,17 @@ TEST_F(OrvoInstallationTest, AnUnknownBackendFallsBackToTheComponentSayingSo) {
   EXPECT_EQ(messages_.find("初始化"), std::string::npos) << messages_;
 }
 
+TEST_F(OrvoInstallationTest, OrvosOwnEngineNeedsNoComponent) {
+  Run chosen_by_option = Start(std::nullopt, std::nullopt, L"--plugin=engine");
+  EXPECT_EQ(chosen_by_option.exit_code, 0u);
+  EXPECT_TRUE(chosen_by_option.window_shown);
+  WriteFileBytes(folder_ + L"引擎.ini", "engine\r\n");
+  Run chosen_by_file = Start(std::nullopt, std::nullopt);
+  EXPECT_EQ(chosen_by_file.exit_code, 0u);
+  EXPECT_TRUE(chosen_by_file.window_shown);
+  EXPECT_EQ(messages_, "");
+  EXPECT_TRUE(RegisteredComponentPath().empty());
+}
+
 }  // namespace
 }  // namespace orvo::win32_tests

@@ -145,6 +145,22 @@ TEST_F(OrvoWindowTest, LoadsTheRosterAndTicksThroughRealClicks) {
   EXPECT_EQ(orvo_->Messages(), "");
 }
 
+TEST_F(OrvoWindowTest, StopRunsNestedInsideARunningOneClickLogin) {
+  SendMessageW(orvo_->Control("编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(accounts_.c_str()));
+  // No launcher and no client: the login waits for the launcher's screen until stopped, its
+  // waits running the window's messages meanwhile.
+  orvo_->Click("一键登录");
+  ASSERT_TRUE(WaitUntil([&] { return orvo_->RowCount() == 3 && orvo_->Cell(2, 4) == "开始运行"; }));
+  orvo_->Click("全部停止");
+  EXPECT_TRUE(WaitUntil([&] {
+    return orvo_->Cell(0, 4) == "停止" && orvo_->Cell(1, 4) == "停止" && orvo_->Cell(2, 4) == "停止";
+  })) << orvo_->Cell(0, 4) << " " << orvo_->Cell(1, 4) << " " << orvo_->Cell(2, 4);
+  // The login has ended: the window still answers and closes normally.
+  PostMessageW(orvo_->main_window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(orvo_->WaitForExit(), 0u);
+  EXPECT_EQ(orvo_->Messages(), "");
+}
+
 TEST_F(OrvoWindowTest, AMalformedAccountLineShowsTheMessageAndEnds) {
   WriteFileBytes(accounts_, ToAnsi(L"a=1\r\nb\r\n"));
   SendMessageW(orvo_->Control("编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(accounts_.c_str()));
