@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include <CLI/CLI.hpp>
 
@@ -24,16 +23,9 @@ std::string Utf8(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-// A new folder for one run's pictures, so that runs side by side never share one.
-std::string NewWorkFolder() {
-  std::random_device random;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::filesystem::path candidate = base / ("orvo-sim-" + std::to_string(random()));
-    if (std::filesystem::create_directory(candidate)) return Utf8(candidate);
-  }
-  throw std::runtime_error("cannot make a work folder in " + Utf8(base));
-}
+// The default work folder: beside the settings files of the run, and the same on every run, so
+// that runs leave no folders behind (its pictures are the same every time).
+constexpr const char* kDefaultWorkFolder = "orvo-sim";
 
 std::string Hex(std::uint32_t value) {
   char text[16];
@@ -78,7 +70,7 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
   cli.add_option("--sim-launcher", options.sim_launcher,
                  "the simulated desktop's launcher path (default C:\\game\\launcher.exe)");
   cli.add_option("--sim-folder", options.sim_folder,
-                 "work folder of the simulated desktop's pictures (default: a new temporary folder)");
+                 "work folder of the simulated desktop's pictures (default: orvo-sim in the current folder)");
   cli.add_option("--snapshot", options.snapshot_folder,
                  "folder for PNG pictures of the screen and game windows (end of script, `snapshot`)");
   cli.add_option("--trace", options.trace_file, "write every plugin call and status write to FILE");
@@ -89,7 +81,8 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
 }
 
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
-  if (options.sim_folder.empty()) options.sim_folder = NewWorkFolder();
+  if (options.sim_folder.empty())
+    options.sim_folder = Utf8(std::filesystem::current_path() / kDefaultWorkFolder);
   std::filesystem::create_directories(FsPath(options.sim_folder));
   sim::SimDesktopOptions sim;
   sim.launcher_path = options.sim_launcher;

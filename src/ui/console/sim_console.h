@@ -9,7 +9,7 @@
 //   --scene-folder DIR  scene files <name>.json found there before the built-in ones
 //   --sim-launcher PATH the launcher's path, the desktop's one program file
 //                       (default C:\game\launcher.exe); any other path is a missing file
-//   --sim-folder DIR    the work folder (default: a new folder in the temporary folder)
+//   --sim-folder DIR    the work folder (default: orvo-sim in the current folder)
 //   --snapshot DIR      PNG files of the screen and of every game window when the script ends,
 //                       and on the command `snapshot <name>`
 //   --trace FILE        JSON lines of every plugin call and status-cell write (plugin/trace_plugin.h)
