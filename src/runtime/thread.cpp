@@ -1,14 +1,49 @@
 #include "runtime/thread.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <system_error>
 #include <thread>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#endif
 
 namespace orvo::runtime {
 
 namespace {
+
+#ifdef _WIN32
+unsigned __stdcall RunOwnedEntry(void* argument) {
+  std::unique_ptr<std::function<void()>> entry(static_cast<std::function<void()>*>(argument));
+  (*entry)();
+  return 0;
+}
+#endif
+
+// Starts `entry` on a thread of its own that nobody joins; throws std::system_error when no
+// thread can be made.
+void StartDetached(std::function<void()> entry) {
+#ifdef _WIN32
+  // Not std::thread + detach: winpthreads' pthread_detach can race with the new thread's start
+  // and hand it a null argument (seen with many threads started at once). A CRT thread whose
+  // handle is closed at once is detached from birth.
+  auto* owned = new std::function<void()>(std::move(entry));
+  const std::uintptr_t handle = _beginthreadex(nullptr, 0, RunOwnedEntry, owned, 0, nullptr);
+  if (handle == 0) {
+    delete owned;
+    throw std::system_error(errno, std::generic_category(), "_beginthreadex");
+  }
+  CloseHandle(reinterpret_cast<HANDLE>(handle));
+#else
+  std::thread(std::move(entry)).detach();
+#endif
+}
 
 // How many threads run. Never destroyed: detached threads may still be ending while the process
 // exits, and must not find it gone.
@@ -93,7 +128,7 @@ ThreadHandlePtr StartThread(std::function<void(int)> routine, int slot) {
     CountEnd();
   };
   try {
-    std::thread(std::move(entry)).detach();
+    StartDetached(std::move(entry));
   } catch (const std::system_error&) {
     // No thread could be made: the handle stays, as a finished thread's would.
     handle->MarkFinished();

@@ -36,7 +36,7 @@ struct Lanes {
   using U8 = typename VectorTypes<W>::U8;
 
   [[gnu::always_inline]] static inline U32 Load(const std::uint32_t* p) {
-    U32 v;
+    U32 v = {};  // fully overwritten; initialised so GCC's flow analysis sees it defined
     std::memcpy(&v, p, sizeof v);
     return v;
   }
