@@ -3,13 +3,20 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <memory>
+#include <optional>
+
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/plugin_choice.h"
+#include "app/status_trace.h"
 #include "platform/win32/message_loop_wait.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 #include "plugin/backend_registry.h"
+#include "plugin/trace_plugin.h"
 #include "plugin/win32/com_plugin_factory.h"
+#include "runtime/thread.h"
 #include "runtime/wait.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/win32_host.h"
@@ -49,6 +56,19 @@ std::unique_ptr<plugin::PluginFactory> MakeFactory(const std::string& chosen, Wi
   return plugin::MakePluginFactory(app::kDefaultPlugin, settings);
 }
 
+// The trace asked for by --trace FILE, or nullptr. A file that cannot be written is said in a
+// message box, and Orvo runs on without a trace.
+std::unique_ptr<plugin::TraceLog> OpenTrace(const std::vector<std::string>& args, Win32Host& host) {
+  const std::optional<std::string> file = app::CommandLineOption(args, "--trace");
+  if (!file) return nullptr;
+  std::unique_ptr<plugin::TraceLog> trace = plugin::TraceLog::OpenFile(*file);
+  if (!trace) {
+    host.ShowMessage("无法写入跟踪文件“" + *file + "”，本次运行不记录跟踪。", "Orvo",
+                     MB_ICONWARNING);
+  }
+  return trace;
+}
+
 int RunMessageLoop() {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -73,16 +93,25 @@ int RunFrontEnd(HINSTANCE instance, const std::vector<std::string>& args) {
   RegisterComponentBackend(host);
   std::unique_ptr<plugin::PluginFactory> factory =
       MakeFactory(app::ChoosePlugin(args, host.CurrentDirectory()), host, desktop);
+  // The trace, when asked for, wraps every plugin instance; without it nothing is wrapped.
+  const std::unique_ptr<plugin::TraceLog> trace = OpenTrace(args, host);
+  std::unique_ptr<plugin::TracingPluginFactory> traced;
+  if (trace) traced = std::make_unique<plugin::TracingPluginFactory>(*factory, *trace);
 
   platform::win32::MessageLoopWait loop;
   runtime::SetUiLoop(&loop);
   int code = 0;
   {
-    app::Application application(host, desktop, *factory);
+    app::Application application(host, desktop, traced ? *traced : *factory);
+    std::optional<app::StatusTrace> status_trace;
+    if (trace) status_trace.emplace(application.form(), *trace);
     MainWindow window(application, host);
     if (!window.Create(instance, SW_SHOWNORMAL)) return 1;
     code = RunMessageLoop();
   }
+  // Workers still running use the desktop, the backend and the trace below: the process ends
+  // with them, before those go away.
+  if (runtime::RunningThreads() > 0) ExitProcess(static_cast<UINT>(code));
   runtime::SetUiLoop(nullptr);
   return code;
 }
