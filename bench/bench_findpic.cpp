@@ -22,6 +22,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "text/utf8_path.h"
 #include "vision/bmp.h"
 #include "vision/find_pic.h"
 #include "vision/template_library.h"
@@ -266,7 +267,7 @@ Scene& TheScene() {
         const std::string name = list.substr(start, end - start);
         if (!name.empty() && !written[name]) {
           written[name] = true;
-          WriteBmp(make(name), (folder / std::filesystem::path(std::u8string(name.begin(), name.end()))).string());
+          WriteBmp(make(name), orvo::text::Utf8FromPath(folder / orvo::text::PathFromUtf8(name)));
         }
         start = end + 1;
       }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "text/utf8_path.h"
+
 namespace orvo::platform {
 
 std::optional<std::vector<ProcessEntry>> EmptyDesktop::Processes() {
@@ -46,8 +48,7 @@ std::string EmptyDesktop::TempFolder() {
   std::error_code error;
   std::filesystem::path temp = std::filesystem::temp_directory_path(error);
   if (error) return {};
-  const std::u8string name = temp.u8string();
-  std::string folder(name.begin(), name.end());
+  std::string folder = text::Utf8FromPath(temp);
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
   if (!folder.empty() && folder.back() != separator && folder.back() != '/') folder += separator;
   return folder;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "text/text.h"
+#include "text/utf8_path.h"
 #include "vision/color.h"
 #include "vision/dictionary.h"
 #include "vision/find_pic.h"
@@ -16,10 +17,6 @@
 namespace orvo::plugin {
 
 namespace {
-
-std::filesystem::path FsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // One library per picture folder for the whole process: 200 slots searching the same templates
 // read each file once.
@@ -161,7 +158,7 @@ int EnginePlugin::SendString(WindowHandle window, const std::string& text) {
 
 int EnginePlugin::SetPath(const std::string& path) {
   std::error_code error;
-  const bool exists = std::filesystem::is_directory(FsPath(path), error);
+  const bool exists = std::filesystem::is_directory(text::PathFromUtf8(path), error);
   std::lock_guard lock(mutex_);
   path_ = path;
   library_ = SharedLibrary(path.empty() ? std::string(".") : path);
@@ -175,11 +172,10 @@ int EnginePlugin::SetDict(int index, const std::string& file) {
     std::lock_guard lock(mutex_);
     folder = path_.empty() ? std::string(".") : path_;
   }
-  const vision::ResolvedName resolved = vision::ResolveWindowsName(FsPath(folder), file);
+  const vision::ResolvedName resolved = vision::ResolveWindowsName(text::PathFromUtf8(folder), file);
   std::optional<vision::Dictionary> loaded;
   if (resolved.file) {
-    const std::u8string name = resolved.file->u8string();
-    loaded = vision::Dictionary::Load(std::string(name.begin(), name.end()));
+    loaded = vision::Dictionary::Load(text::Utf8FromPath(*resolved.file));
   }
   std::lock_guard lock(mutex_);
   if (!loaded) {

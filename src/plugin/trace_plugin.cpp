@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "runtime/clock.h"
+#include "text/utf8_path.h"
 
 namespace orvo::plugin {
 
@@ -17,9 +18,8 @@ std::int64_t GameMs() { return runtime::CurrentClock().NowMs(); }
 TraceLog::TraceLog(std::ostream& out) : out_(out) {}
 
 std::unique_ptr<TraceLog> TraceLog::OpenFile(const std::string& path) {
-  auto file = std::make_unique<std::ofstream>(
-      std::filesystem::path(std::u8string(path.begin(), path.end())),
-      std::ios::binary | std::ios::trunc);
+  auto file = std::make_unique<std::ofstream>(text::PathFromUtf8(path),
+                                              std::ios::binary | std::ios::trunc);
   if (!*file) return nullptr;
   auto log = std::make_unique<TraceLog>(*file);
   log->owned_ = std::move(file);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "sim/sprite_art.h"
+#include "text/utf8_path.h"
 #include "vision/bmp.h"
 #include "vision/dictionary.h"
 #include "vision/windows_name.h"
@@ -11,10 +12,6 @@
 namespace orvo::sim {
 
 namespace {
-
-std::filesystem::path FsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 // The ink of a word as the dictionary file has it, or nothing.
 std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const std::string& word) {
@@ -32,8 +29,8 @@ std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const st
 }
 
 void AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
-  const bool fresh = !std::filesystem::exists(FsPath(path));
-  std::ofstream out(FsPath(path), std::ios::app | std::ios::binary);
+  const bool fresh = !std::filesystem::exists(text::PathFromUtf8(path));
+  std::ofstream out(text::PathFromUtf8(path), std::ios::app | std::ios::binary);
   if (fresh) out << "# Words of the simulated desktop's scenes, generated with their pictures.\n";
   out << vision::FormatDictionaryEntry(word, glyph) << "\n";
 }
@@ -64,18 +61,17 @@ std::shared_ptr<const vision::Image> PictureFolder::Picture(const std::string& n
   if (!folder_.empty()) {
     const std::string path = PathOf(name);
     // Looked up as the engine looks it up, so a real library named in another letter case wins.
-    const vision::ResolvedName present = vision::ResolveWindowsName(FsPath(folder_), name);
+    const vision::ResolvedName present = vision::ResolveWindowsName(text::PathFromUtf8(folder_), name);
     std::optional<vision::Image> real;
     if (present.file) {
-      const std::u8string file = present.file->u8string();
-      real = vision::ReadBmp(std::string(file.begin(), file.end()));
+      real = vision::ReadBmp(text::Utf8FromPath(*present.file));
     }
     if (real) {
       picture = std::make_shared<const vision::Image>(std::move(*real));
     } else {
       auto generated = std::make_shared<const vision::Image>(GeneratePicture(name));
       std::error_code ignored;
-      std::filesystem::create_directories(FsPath(path).parent_path(), ignored);
+      std::filesystem::create_directories(text::PathFromUtf8(path).parent_path(), ignored);
       vision::WriteBmp(*generated, path);
       picture = generated;
     }
@@ -102,7 +98,7 @@ std::shared_ptr<const vision::Image> PictureFolder::Text(const std::string& word
     if (!glyph) {
       glyph = GenerateGlyph(word);
       std::error_code ignored;
-      std::filesystem::create_directories(FsPath(folder_), ignored);
+      std::filesystem::create_directories(text::PathFromUtf8(folder_), ignored);
       AddToDictionary(dictionary, word, *glyph);
     }
   } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "text/utf8_path.h"
 
 namespace orvo::sim {
 
@@ -479,8 +480,7 @@ std::string SimDesktop::TempFolder() {
   std::string folder = options_.temp_folder;
   if (folder.empty()) {
     std::error_code ignored;
-    const std::u8string system = std::filesystem::temp_directory_path(ignored).u8string();
-    folder.assign(system.begin(), system.end());
+    folder = text::Utf8FromPath(std::filesystem::temp_directory_path(ignored));
   }
   if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
   return folder;

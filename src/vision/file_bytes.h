@@ -9,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "text/utf8_path.h"
+
 namespace orvo::vision {
 
-std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string Utf8FromPath(const std::filesystem::path& path);
+using text::PathFromUtf8;
+using text::Utf8FromPath;
 
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::filesystem::path& path);
 bool WriteFileBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -7,18 +7,9 @@
 
 #include "app/file_io.h"
 #include "app/host.h"
+#include "text/utf8_path.h"
 
 namespace orvo::testing {
-
-namespace {
-std::filesystem::path FromUtf8(const std::string& path) {
-  return std::filesystem::path(std::u8string(path.begin(), path.end()));
-}
-std::string ToUtf8(const std::filesystem::path& path) {
-  const std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-}
-}  // namespace
 
 TempFolder::TempFolder() {
   static std::atomic<int> counter{0};
@@ -28,7 +19,7 @@ TempFolder::TempFolder() {
     const auto candidate =
         base / ("orvo-test-" + std::to_string(random()) + "-" + std::to_string(++counter));
     if (std::filesystem::create_directory(candidate)) {
-      path_ = ToUtf8(candidate);
+      path_ = text::Utf8FromPath(candidate);
       return;
     }
   }
@@ -37,7 +28,7 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  std::filesystem::remove_all(FromUtf8(path_), ignored);
+  std::filesystem::remove_all(text::PathFromUtf8(path_), ignored);
 }
 
 std::string TempFolder::File(const std::string& name) const { return app::JoinPath(path_, name); }
@@ -51,7 +42,7 @@ std::optional<std::string> TempFolder::Read(const std::string& name) const {
 }
 
 bool TempFolder::Exists(const std::string& name) const {
-  return std::filesystem::exists(FromUtf8(File(name)));
+  return std::filesystem::exists(text::PathFromUtf8(File(name)));
 }
 
 }  // namespace orvo::testing

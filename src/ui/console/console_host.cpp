@@ -5,17 +5,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
 #endif
 
-namespace orvo::console {
+#include "text/utf8_path.h"
 
-namespace {
-std::string ToUtf8(const std::filesystem::path& path) {
-  const std::u8string s = path.u8string();
-  return std::string(s.begin(), s.end());
-}
-}  // namespace
+namespace orvo::console {
 
 ConsoleHost::ConsoleHost(ConsoleOutput& out, std::function<void(int)> end)
     : out_(out), end_(std::move(end)) {}
@@ -65,13 +59,13 @@ std::string ProgramFolder() {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return CurrentFolder();
 #endif
-  return ToUtf8(program.parent_path());
+  return text::Utf8FromPath(program.parent_path());
 }
 
 std::string CurrentFolder() {
   std::error_code error;
   const std::filesystem::path current = std::filesystem::current_path(error);
-  return error ? std::string(".") : ToUtf8(current);
+  return error ? std::string(".") : text::Utf8FromPath(current);
 }
 
 }  // namespace orvo::console

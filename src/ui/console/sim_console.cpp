@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "sim/sim_desktop.h"
+#include "text/utf8_path.h"
 #include "ui/console/commands.h"
 #include "ui/console/session.h"
 #include "ui/console/snapshot.h"
@@ -13,15 +14,6 @@
 namespace orvo::console {
 
 namespace {
-
-std::filesystem::path FsPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // The default work folder: beside the settings files of the run, and the same on every run, so
 // that runs leave no folders behind (its pictures are the same every time).
@@ -82,8 +74,8 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
 
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
   if (options.sim_folder.empty())
-    options.sim_folder = Utf8(std::filesystem::current_path() / kDefaultWorkFolder);
-  std::filesystem::create_directories(FsPath(options.sim_folder));
+    options.sim_folder = text::Utf8FromPath(std::filesystem::current_path() / kDefaultWorkFolder);
+  std::filesystem::create_directories(text::PathFromUtf8(options.sim_folder));
   sim::SimDesktopOptions sim;
   sim.launcher_path = options.sim_launcher;
   sim.client_scene = options.sim_scene;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "text/utf8_path.h"
 #include "vision/png.h"
 #include "vision/windows_name.h"
 
@@ -44,8 +45,7 @@ platform::WindowHandle ClientWindow(platform::Desktop& desktop, platform::Proces
 std::vector<std::string> WriteSnapshots(platform::Desktop& desktop, const std::string& folder,
                                         const std::string& name) {
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(std::u8string(folder.begin(), folder.end())),
-                                      ignored);
+  std::filesystem::create_directories(text::PathFromUtf8(folder), ignored);
   std::vector<std::string> written;
   const std::string screen = Join(folder, name + "-screen.png");
   if (WriteCapture(desktop, 0, screen)) written.push_back(screen);
