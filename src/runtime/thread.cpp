@@ -33,12 +33,10 @@ void StartDetached(std::function<void()> entry) {
   // Not std::thread + detach: winpthreads' pthread_detach can race with the new thread's start
   // and hand it a null argument (seen with many threads started at once). A CRT thread whose
   // handle is closed at once is detached from birth.
-  auto* owned = new std::function<void()>(std::move(entry));
-  const std::uintptr_t handle = _beginthreadex(nullptr, 0, RunOwnedEntry, owned, 0, nullptr);
-  if (handle == 0) {
-    delete owned;
-    throw std::system_error(errno, std::generic_category(), "_beginthreadex");
-  }
+  auto owned = std::make_unique<std::function<void()>>(std::move(entry));
+  const std::uintptr_t handle = _beginthreadex(nullptr, 0, RunOwnedEntry, owned.get(), 0, nullptr);
+  if (handle == 0) throw std::system_error(errno, std::generic_category(), "_beginthreadex");
+  owned.release();  // the new thread owns it now
   CloseHandle(reinterpret_cast<HANDLE>(handle));
 #else
   std::thread(std::move(entry)).detach();
