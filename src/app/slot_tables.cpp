@@ -23,6 +23,15 @@ bool StatusTable::SetUnless(int index, const std::string& guard, std::string tex
   return true;
 }
 
+bool StatusTable::Replace(int index, const std::string& expected, std::string text) {
+  if (index < 0 || index >= kSlotCount) return false;
+  std::lock_guard lock(mutex_);
+  std::string& entry = texts_[static_cast<std::size_t>(index)];
+  if (entry != expected) return false;
+  entry = std::move(text);
+  return true;
+}
+
 SlotTables::SlotTables(plugin::PluginFactory& factory) {
   // The members above are made in the order of their declaration, which is the creation
   // order; the plugin objects are made here, slot 1 first, then the UI and set-up objects.

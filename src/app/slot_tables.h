@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "plugin/plugin_object.h"
+#include "runtime/support_threads.h"
 #include "runtime/thread.h"
 
 namespace orvo::app {
@@ -67,6 +68,10 @@ class StatusTable {
   void Set(int index, std::string text);
   // Replaces the entry unless it currently reads `guard`; returns whether it was replaced.
   bool SetUnless(int index, const std::string& guard, std::string text);
+  // Replaces the entry only while it reads exactly `expected` (the compare-and-set of a relay:
+  // a signal that arrived since the caller read the entry is never overwritten); returns whether
+  // it was replaced.
+  bool Replace(int index, const std::string& expected, std::string text);
   bool IsStopped(int index) const { return Get(index) == kStopText; }
 
  private:
@@ -98,6 +103,9 @@ class SlotTables {
   SharedList<std::string> SlotAccounts;
   std::unique_ptr<PluginObject> UiPlugin;
   std::unique_ptr<PluginObject> SetupPlugin;
+  // The support threads started by workers, by slot and kind (their handles are in
+  // WorkerThreads too).
+  runtime::SupportThreads SupportThreads;
 
   PluginObject& Plugin(int slot) { return *SlotPlugins.at(static_cast<std::size_t>(slot - 1)); }
   // The window of a slot, or 0 when the slot has none.

@@ -166,7 +166,8 @@ void LoginSlot(int slot) {
     return;
   }
   if (ctx.form.Checked("选择框7")) {
-    tasks::newchar::CreateCharacter(slot);
+    runtime::Slot s({ctx.form, ctx.tables}, slot);
+    tasks::newchar::CreateCharacter(s);
     return;
   }
   if (!Shows(slot, kBagBar)) {

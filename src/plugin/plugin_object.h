@@ -74,6 +74,7 @@ struct FindResult {
   int x = -1;
   int y = -1;
   bool found() const { return index >= 0; }
+  explicit operator bool() const { return found(); }
 };
 FindResult ParseFindResult(const std::string& text);
 

@@ -168,4 +168,14 @@ void OpenDailyActivities(int slot) {
   }
 }
 
+void ClickNeutralSpot(Slot& s) { ClickNeutralSpot(s.number()); }
+void ClickConfirmButtons(Slot& s) { ClickConfirmButtons(s.number()); }
+void ClosePopups(Slot& s) { ClosePopups(s.number()); }
+void OpenBigMap(Slot& s) { OpenBigMap(s.number()); }
+void OpenDragonfly(Slot& s) { OpenDragonfly(s.number()); }
+void ConfirmDragonfly(Slot& s) { ConfirmDragonfly(s.number()); }
+void ReviveIfDead(Slot& s) { ReviveIfDead(s.number()); }
+void ReviveUntilStopped(Slot& s) { ReviveUntilStopped(s.number()); }
+void OpenDailyActivities(Slot& s) { OpenDailyActivities(s.number()); }
+
 }  // namespace orvo::runtime

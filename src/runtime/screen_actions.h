@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/search.h"
+#include "runtime/slot.h"
 
 namespace orvo::runtime {
 
@@ -71,5 +72,17 @@ void ReviveIfDead(int slot);
 void ReviveUntilStopped(int slot);
 // Clears popups and clicks the daily-activity icon once it shows, or returns when stopped.
 void OpenDailyActivities(int slot);
+
+// The same actions on a slot script object, as the game scripts call them
+// (s.StartSupport(kReviveSupport, ReviveUntilStopped) takes the second form).
+void ClickNeutralSpot(Slot& s);
+void ClickConfirmButtons(Slot& s);
+void ClosePopups(Slot& s);
+void OpenBigMap(Slot& s);
+void OpenDragonfly(Slot& s);
+void ConfirmDragonfly(Slot& s);
+void ReviveIfDead(Slot& s);
+void ReviveUntilStopped(Slot& s);
+void OpenDailyActivities(Slot& s);
 
 }  // namespace orvo::runtime

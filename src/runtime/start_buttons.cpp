@@ -100,7 +100,14 @@ void RunStartButton(const StartButton& button) {
   for (int slot = 1; slot <= windows; ++slot) {
     if (ctx.form.IsTicked(slot - 1)) {
       marks.BeforeStart(slot);
-      list.Append(StartThread(button.task, slot));
+      const Parts parts{ctx.form, ctx.tables};
+      const SlotRoutine task = button.task;
+      list.Append(StartThread(
+          [parts, task](int number) {
+            Slot s(parts, number);
+            task(s);
+          },
+          slot));
     }
     WaitMs(button.per_row_pause_ms);
   }

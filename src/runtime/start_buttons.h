@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/slot_tables.h"
+#include "runtime/slot.h"
 #include "runtime/thread.h"
 
 namespace orvo::runtime {
@@ -26,7 +27,7 @@ enum class MarkStep {
 struct StartButton {
   const char* control;  // the button's control name (its caption beside it)
   const char* caption;
-  void (*task)(int slot);  // what the worker runs; the worker ends when it returns
+  SlotRoutine task;        // what the worker runs, on its slot; the worker ends when it returns
   MarkStep mark;
   const char* mark_text;   // for CheckedRowsStarted
   int wait_after_mark_ms;  // an extra wait after the mark step (段位 only)

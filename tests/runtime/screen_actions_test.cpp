@@ -142,7 +142,7 @@ TEST_F(ScreenActionsTest, OpenDragonflyOnAStoppedSlotReturnsWithoutASearch) {
 }
 
 TEST_F(ScreenActionsTest, AForcedEndStopsAWorkerSpinningWithoutWaitsAtItsNextPluginCall) {
-  auto worker = StartThread(OpenDragonfly, 1);  // no dragonfly: it never waits
+  auto worker = StartThread([](int slot) { OpenDragonfly(slot); }, 1);  // no dragonfly: it never waits
   while (trace.Statuses(1).empty()) std::this_thread::yield();
   worker->ForceEnd();
   worker->WaitUntilFinished();

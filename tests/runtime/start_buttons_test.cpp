@@ -26,7 +26,7 @@ enum class List { Workers, Secondary };
 struct Expected {
   const char* control;
   const char* caption;
-  void (*task)(int);
+  SlotRoutine task;
   const char* mark_text;  // what a started row's cell and mirror read
   bool marks_every_ticked_row;
   int mark_pause_ms;

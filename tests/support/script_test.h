@@ -26,6 +26,7 @@
 #include "app/slot_tables.h"
 #include "platform/empty_desktop.h"
 #include "runtime/clock.h"
+#include "runtime/slot.h"
 #include "support/fake_host.h"
 #include "support/scene.h"
 #include "support/trace.h"
@@ -67,6 +68,8 @@ class ScriptTest : public ::testing::Test {
   std::string Cell(int slot) const { return form.Status(slot - 1); }
   std::string Mirror(int slot) const { return tables.SlotStatus.Get(slot - 1); }
   std::int64_t Now() { return clock.NowMs(); }
+  // The slot script object of a slot, over this fixture's form and tables.
+  runtime::Slot SlotOf(int slot) { return runtime::Slot({form, tables}, slot); }
 
   runtime::ManualClock clock;
   Trace trace;

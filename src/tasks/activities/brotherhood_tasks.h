@@ -3,9 +3,11 @@
 // Each routine is a worker's whole task for one slot; it returns when the task is done or the
 // slot is stopped.
 
+#include "runtime/slot.h"
+
 namespace orvo::tasks::activities {
 
-void RunBrotherhoodTask(int slot);
-void RunTestWorker(int slot);
+void RunBrotherhoodTask(runtime::Slot& s);
+void RunTestWorker(runtime::Slot& s);
 
 }  // namespace orvo::tasks::activities

@@ -4,7 +4,7 @@ namespace orvo::tasks::activities {
 
 // Not written yet: the worker ends at once and leaves the slot's row as its start button
 // marked it.
-void RunExchangeTask(int /*slot*/) {}
-void RunTier1Task(int /*slot*/) {}
+void RunExchangeTask(runtime::Slot& /*s*/) {}
+void RunTier1Task(runtime::Slot& /*s*/) {}
 
 }  // namespace orvo::tasks::activities

@@ -3,9 +3,11 @@
 // Each routine is a worker's whole task for one slot; it returns when the task is done or the
 // slot is stopped.
 
+#include "runtime/slot.h"
+
 namespace orvo::tasks::activities {
 
-void RunExchangeTask(int slot);
-void RunTier1Task(int slot);
+void RunExchangeTask(runtime::Slot& s);
+void RunTier1Task(runtime::Slot& s);
 
 }  // namespace orvo::tasks::activities

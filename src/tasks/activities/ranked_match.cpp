@@ -4,6 +4,6 @@ namespace orvo::tasks::activities {
 
 // Not written yet: the worker ends at once and leaves the slot's row as its start button
 // marked it.
-void RunRankedMatch(int /*slot*/) {}
+void RunRankedMatch(runtime::Slot& /*s*/) {}
 
 }  // namespace orvo::tasks::activities

@@ -3,8 +3,10 @@
 // Each routine is a worker's whole task for one slot; it returns when the task is done or the
 // slot is stopped.
 
+#include "runtime/slot.h"
+
 namespace orvo::tasks::activities {
 
-void RunRankedMatch(int slot);
+void RunRankedMatch(runtime::Slot& s);
 
 }  // namespace orvo::tasks::activities

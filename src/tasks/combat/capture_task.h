@@ -4,8 +4,10 @@
 // Each routine is a worker's whole task for one slot; it returns when the task is done or the
 // slot is stopped.
 
+#include "runtime/slot.h"
+
 namespace orvo::tasks::combat {
 
-void RunCaptureTask(int slot);
+void RunCaptureTask(runtime::Slot& s);
 
 }  // namespace orvo::tasks::combat

@@ -3,8 +3,10 @@
 // Each routine is a worker's whole task for one slot; it returns when the task is done or the
 // slot is stopped.
 
+#include "runtime/slot.h"
+
 namespace orvo::tasks::combat {
 
-void RunSelectedFunction(int slot);
+void RunSelectedFunction(runtime::Slot& s);
 
 }  // namespace orvo::tasks::combat

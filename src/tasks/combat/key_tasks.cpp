@@ -4,6 +4,6 @@ namespace orvo::tasks::combat {
 
 // Not written yet: the worker ends at once and leaves the slot's row as its start button
 // marked it.
-void RunKeyTask(int /*slot*/) {}
+void RunKeyTask(runtime::Slot& /*s*/) {}
 
 }  // namespace orvo::tasks::combat

@@ -4,6 +4,6 @@ namespace orvo::tasks::newchar {
 
 // Character creation comes with the new-character scripts; until then the login with
 // 选择框7 ticked does nothing for the slot.
-void CreateCharacter(int /*slot*/) {}
+void CreateCharacter(runtime::Slot& /*s*/) {}
 
 }  // namespace orvo::tasks::newchar
