@@ -107,6 +107,9 @@ Rule& Scene::OnDoubleClick(std::string sprite) {
   rule.key_ = std::move(sprite);
   return rule;
 }
+Rule& Scene::OnWheel() {
+  return NewRule(Trigger::Wheel);
+}
 Rule& Scene::OnKey(int virtual_key) {
   Rule& rule = NewRule(Trigger::Key);
   rule.vk_ = virtual_key;
@@ -318,6 +321,17 @@ void Scene::Click(Trigger button, std::int64_t now) {
   Run(actions);
 }
 
+void Scene::Wheel(std::int64_t now) {
+  Actions actions;
+  {
+    std::lock_guard lock(mutex_);
+    ApplyDueLocked(now, actions);
+    for (auto& rule : rules_)
+      if (rule->trigger_ == Trigger::Wheel) Fire(*rule, now, std::nullopt, actions);
+  }
+  Run(actions);
+}
+
 void Scene::Key(int virtual_key, std::int64_t now) {
   Actions actions;
   {
@@ -428,7 +442,8 @@ int ScenePlugin::LeftDoubleClick() {
 int ScenePlugin::WheelDown() {
   TraceEvent e = Event(Op::Wheel);
   e.point = scene_.Mouse();
-  trace_.Add(std::move(e));
+  trace_.Add(e);
+  scene_.Wheel(e.at_ms);
   return 1;
 }
 

@@ -10,6 +10,7 @@
 //   s.Add("a11.bmp", 300, 200).Hidden();
 //   s.OnRightClick("蜻蜓.bmp").After(300).Show("a11.bmp");
 //   s.OnKey(77).Show("地图显.bmp");
+//   s.OnWheel().Nth(2).Show("列表项.bmp");           // the second wheel step scrolls it in
 //   s.At(5000).Do([&] { StopSlot(1); });
 //
 // A search answers "index|x|y" for the first template of its list (in list order) that has a
@@ -36,7 +37,7 @@ namespace orvo::testing {
 
 class Scene;
 
-enum class Trigger { LeftClick, RightClick, DoubleClick, Key, Type, Search, Time };
+enum class Trigger { LeftClick, RightClick, DoubleClick, Wheel, Key, Type, Search, Time };
 
 // What happens when a trigger fires. Effects run in order; After(ms) delays the effects that
 // follow it (delays add up).
@@ -116,6 +117,7 @@ class Scene {
   Rule& OnClickIn(Region area);
   Rule& OnRightClick(std::string sprite);
   Rule& OnDoubleClick(std::string sprite);
+  Rule& OnWheel();                       // a wheel step down, wherever the mouse is
   Rule& OnKey(int virtual_key);          // KeyPress or KeyDown
   Rule& OnType(std::string text = {});   // SendString of exactly that text; empty: any text
   Rule& OnSearch(std::string pictures);  // after a FindPicE of exactly that list is answered
@@ -133,6 +135,7 @@ class Scene {
   void Move(const Point& p, std::int64_t now);
   Point Mouse() const;
   void Click(Trigger button, std::int64_t now);
+  void Wheel(std::int64_t now);
   void Key(int virtual_key, std::int64_t now);
   void Type(const std::string& text, std::int64_t now);
   void Searched(const std::string& pictures, std::int64_t now);
