@@ -178,4 +178,15 @@ void ReviveIfDead(Slot& s) { ReviveIfDead(s.number()); }
 void ReviveUntilStopped(Slot& s) { ReviveUntilStopped(s.number()); }
 void OpenDailyActivities(Slot& s) { OpenDailyActivities(s.number()); }
 
+void CloseGameMenus(Slot& s) {
+  for (int i = 0; i < 6; ++i) {
+    s.Press(Key::Escape);
+    s.Pause();
+  }
+  while (s.Shown(kGameMenuShown)) {
+    s.Press(Key::Escape);
+    s.Pause();
+  }
+}
+
 }  // namespace orvo::runtime

@@ -85,4 +85,10 @@ void ReviveIfDead(Slot& s);
 void ReviveUntilStopped(Slot& s);
 void OpenDailyActivities(Slot& s);
 
+// The in-game menu's "角色选择" entry, where the menu shows it.
+inline constexpr TextLook kGameMenuShown{{547, 260, 733, 360}, "角色选择", "ffc800-303030"};
+// Closes the in-game menus: six Esc presses, then Esc again while the menu still shows (the
+// login and the character creation both end with it).
+void CloseGameMenus(Slot& s);
+
 }  // namespace orvo::runtime
