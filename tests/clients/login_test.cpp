@@ -176,7 +176,11 @@ TEST_F(LoginTest, CreateCharacterBoxSkipsTheLogin) {
   LoginScreen(1);
   form.SetChecked("选择框7", true);
   LoginSlot(1);
-  EXPECT_THAT(trace.Typed(1), IsEmpty());
+  // The character creation runs instead, with a login of its own ("没有找到角色创建界面" is its
+  // text); this account reaches the character list, so the creation enters with its character.
+  EXPECT_THAT(trace.Statuses(1), Contains("没有找到角色创建界面"));
+  EXPECT_THAT(trace.Typed(1), ElementsAre("alice", "pw1"));
+  EXPECT_THAT(trace.DoubleClicks(1), ElementsAre(Point{262, 363}));
   EXPECT_THAT(trace.Statuses(1), Not(Contains("游戏已登录")));
 }
 
