@@ -55,7 +55,12 @@ const Expected kButtons[] = {
 
 class StartButtonsTest : public testing::ScriptTest {
  protected:
-  StartButtonsTest() { RegisterRuntimeHandlers(handlers); }
+  StartButtonsTest() {
+    RegisterRuntimeHandlers(handlers);
+    // The workers run the real tasks: drop-down texts that start nothing keep these tests on
+    // what the start procedure itself does.
+    form.SetText("组合框5", "");
+  }
 
   ThreadList& ListOf(List list) {
     return list == List::Workers ? tables.WorkerThreads : tables.SecondaryThreads;
