@@ -90,6 +90,9 @@ void Slot::ClickFound(const Found& found, int dx, int dy) const {
 void Slot::MoveTo(int x, int y) const {
   plugin().MoveTo(x, y);
 }
+void Slot::LeftClick() const {
+  plugin().LeftClick();
+}
 void Slot::Wheel() const {
   plugin().WheelDown();
 }

@@ -93,7 +93,8 @@ class Slot {
   // The plain plugin operations, no pauses.
   void MoveTo(int x, int y) const;
   void MoveTo(Point at) const { MoveTo(at.x, at.y); }
-  void Wheel() const;  // one step of the wheel, down
+  void LeftClick() const;  // where the mouse is
+  void Wheel() const;      // one step of the wheel, down
   void Press(Key key) const;
   void Down(Key key) const;
   void Up(Key key) const;

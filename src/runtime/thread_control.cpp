@@ -4,6 +4,7 @@ namespace orvo::runtime {
 
 namespace {
 thread_local ThreadControl* attached = nullptr;
+thread_local int end_checks_paused = 0;
 }
 
 void ThreadControl::RequestEnd() {
@@ -30,7 +31,10 @@ ThreadControl& CurrentThread() {
 void AttachCurrentThread(ThreadControl* control) { attached = control; }
 
 void CheckForcedEnd() {
-  if (CurrentThread().end_requested()) throw ForcedEnd{};
+  if (end_checks_paused == 0 && CurrentThread().end_requested()) throw ForcedEnd{};
 }
+
+ForcedEndPaused::ForcedEndPaused() { ++end_checks_paused; }
+ForcedEndPaused::~ForcedEndPaused() { --end_checks_paused; }
 
 }  // namespace orvo::runtime

@@ -37,7 +37,19 @@ ThreadControl& CurrentThread();
 // Installs `control` as the calling thread's control block (StartThread's entry does this).
 void AttachCurrentThread(ThreadControl* control);
 
-// Throws ForcedEnd when the calling thread has been force-ended.
+// Throws ForcedEnd when the calling thread has been force-ended, unless a ForcedEndPaused lives
+// on the thread.
 void CheckForcedEnd();
+
+// While one lives on a thread, CheckForcedEnd does not throw there: the clean-up that runs while
+// a force-ended thread unwinds (releasing a key it held down) can still make its plugin calls.
+// Only for such clean-ups, which never wait.
+class ForcedEndPaused {
+ public:
+  ForcedEndPaused();
+  ~ForcedEndPaused();
+  ForcedEndPaused(const ForcedEndPaused&) = delete;
+  ForcedEndPaused& operator=(const ForcedEndPaused&) = delete;
+};
 
 }  // namespace orvo::runtime
