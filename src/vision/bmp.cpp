@@ -70,7 +70,8 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> b) {
     h.height = Read16(b, 20);
     h.bits = int(Read16(b, 24));
   } else {
-    if (h.info_size < kInfoHeaderSize || b.size() < kFileHeaderSize + h.info_size) return std::nullopt;
+    // Compared as a difference: the sum of the two sizes would wrap for a huge size field.
+    if (h.info_size < kInfoHeaderSize || h.info_size > b.size() - kFileHeaderSize) return std::nullopt;
     h.width = std::int32_t(Read32(b, 18));
     h.height = std::int32_t(Read32(b, 22));
     h.bits = int(Read16(b, 28));
@@ -101,8 +102,8 @@ std::optional<std::vector<std::uint32_t>> ReadPalette(std::span<const std::uint8
   const std::size_t entry = h.info_size == 12 ? 3 : 4;
   std::size_t count = h.colors_used ? h.colors_used : std::size_t(1) << h.bits;
   if (count > (std::size_t(1) << h.bits)) count = std::size_t(1) << h.bits;
-  const std::size_t at = kFileHeaderSize + h.info_size;
-  if (b.size() < at + count * entry) return std::nullopt;
+  const std::size_t at = kFileHeaderSize + std::size_t(h.info_size);
+  if (at > b.size() || (b.size() - at) / entry < count) return std::nullopt;
   std::vector<std::uint32_t> palette(std::size_t(1) << h.bits, 0xff000000u);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t p = at + i * entry;
@@ -162,7 +163,9 @@ std::optional<Image> DecodeBmp(std::span<const std::uint8_t> bytes) {
     palette = std::move(*read);
   }
   const std::size_t row_bytes = std::size_t((h.width * h.bits + 31) / 32) * 4;
-  if (h.pixel_offset > bytes.size() || bytes.size() - h.pixel_offset < row_bytes * h.height)
+  // Divided rather than multiplied: the product can pass a 32-bit size_t.
+  if (h.pixel_offset > bytes.size() ||
+      (bytes.size() - h.pixel_offset) / row_bytes < std::size_t(h.height))
     return std::nullopt;
   Image image(int(h.width), int(h.height));
   for (int y = 0; y < image.height; ++y) {

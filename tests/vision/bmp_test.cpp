@@ -55,14 +55,17 @@ TEST(Bmp, FirstStoredRowIsTheBottomUnlessTopDown) {
   EXPECT_EQ(top_down[54], 0xff);  // blue first
 }
 
+// 2 x 1, palette of two colours, pixels 1, 0.
+std::vector<std::uint8_t> EightBitPicture() {
+  return {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
+          40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,
+          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
+          0x10, 0x20, 0x30, 0, 0xaa, 0xbb, 0xcc, 0,  // palette B, G, R, 0
+          1, 0, 0, 0};
+}
+
 TEST(Bmp, ReadsAnEightBitPalettePicture) {
-  // 2 x 1, palette of two colours, pixels 1, 0.
-  std::vector<std::uint8_t> b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
-                                 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 0, 0, 0, 0,
-                                 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0,
-                                 0x10, 0x20, 0x30, 0, 0xaa, 0xbb, 0xcc, 0,  // palette B, G, R, 0
-                                 1, 0, 0, 0};
-  const auto image = DecodeBmp(b);
+  const auto image = DecodeBmp(EightBitPicture());
   ASSERT_TRUE(image);
   EXPECT_EQ(image->at(0, 0), 0xffccbbaau);
   EXPECT_EQ(image->at(1, 0), 0xff302010u);
@@ -78,6 +81,30 @@ TEST(Bmp, RefusesDamagedFiles) {
   auto compressed = good;
   compressed[30] = 1;  // run-length compression is not read
   EXPECT_FALSE(DecodeBmp(compressed));
+}
+
+std::vector<std::uint8_t> FromHex(std::string_view hex) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(std::uint8_t(std::stoul(std::string(hex.substr(i, 2)), nullptr, 16)));
+  return bytes;
+}
+
+TEST(Bmp, RefusesSizeFieldsThatReachPastTheFile) {
+  // A header size of 0xfffffff4: added to the 14 bytes before it, it wraps to 2 in 32 bits.
+  EXPECT_FALSE(DecodeBmp(FromHex("424d000000000000000000000000f4ffffff010000000100000001001800")));
+  // The same size in an otherwise whole 8-bit picture, where the palette follows the header.
+  auto huge_header = EightBitPicture();
+  huge_header[14] = 0xf4, huge_header[15] = huge_header[16] = huge_header[17] = 0xff;
+  EXPECT_FALSE(DecodeBmp(huge_header));
+  // A palette count far beyond the file, and pixels said to start beyond its end.
+  auto many_colours = EightBitPicture();
+  many_colours[46] = many_colours[47] = many_colours[48] = many_colours[49] = 0xff;
+  many_colours.resize(many_colours.size() - 4);
+  EXPECT_FALSE(DecodeBmp(many_colours));
+  auto far_pixels = EncodeBmp(Pattern(2, 2), 24);
+  far_pixels[10] = far_pixels[11] = far_pixels[12] = far_pixels[13] = 0xff;
+  EXPECT_FALSE(DecodeBmp(far_pixels));
 }
 
 TEST(Bmp, FilesWithChineseNamesRoundTrip) {
