@@ -29,20 +29,71 @@ std::string LineColumn(const std::string& text, std::size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Deeper documents are refused before they are built: the merge under "extends" and every
+// copy of a document recurse once per level. Real scenes nest six levels.
+constexpr int kMaxNesting = 100;
+// Chains of "extends" longer than this are refused (each link is one more level of merging).
+constexpr std::size_t kMaxExtends = 32;
+
 // The library's message without its own "[json.exception…] parse error at …:" prefix.
 std::string ParseProblem(const std::string& what) {
   const std::size_t column = what.find("column ");
-  const std::size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
+  if (column == std::string::npos) {
+    const std::size_t tag = what.rfind("] ", what.find(' '));
+    return tag == std::string::npos ? what : what.substr(tag + 2);
+  }
+  const std::size_t colon = what.find(": ", column);
   return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
-Json ParseJson(const SceneSource& source) {
-  try {
-    return Json::parse(source.text);
-  } catch (const Json::parse_error& e) {
-    throw SceneError(source.file, LineColumn(source.text, e.byte == 0 ? 0 : e.byte - 1),
-                     ParseProblem(e.what()));
+// The offset of the first bracket that opens more than `limit` levels, outside strings.
+std::optional<std::size_t> TooDeep(const std::string& text, int limit) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return i;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
   }
+  return std::nullopt;
+}
+
+// The library's document builder, keeping the position of the first error instead of throwing
+// (a number too large for a double is reported without one otherwise).
+class DocumentBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  explicit DocumentBuilder(Json& doc) : json_sax_dom_parser(doc, false) {}
+
+  template <typename Exception>
+  bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+    error_byte = byte;
+    error = e.what();
+    return false;
+  }
+
+  std::size_t error_byte = 0;
+  std::string error;
+};
+
+Json ParseJson(const SceneSource& source) {
+  if (const auto deep = TooDeep(source.text, kMaxNesting))
+    throw SceneError(source.file, LineColumn(source.text, *deep),
+                     "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+  Json doc;
+  DocumentBuilder builder(doc);
+  if (!Json::sax_parse(source.text, &builder))
+    throw SceneError(source.file,
+                     LineColumn(source.text, builder.error_byte == 0 ? 0 : builder.error_byte - 1),
+                     ParseProblem(builder.error));
+  return doc;
 }
 
 // Reads one scene document, naming the member at fault in every error.
@@ -76,10 +127,12 @@ class Reader {
 
   int Integer(const Json& value, const Pointer& at, long long low, long long high) const {
     if (!value.is_number_integer()) Fail(at, "expected a whole number");
-    const long long v = value.get<long long>();
-    if (v < low || v > high)
+    // An unsigned number above the signed range is out of range whatever it would wrap to.
+    const bool huge = value.is_number_unsigned() && value.get<unsigned long long>() > 1ull << 62;
+    const long long v = huge ? high : value.get<long long>();
+    if (huge || v < low || v > high)
       Fail(at, "expected a number from " + std::to_string(low) + " to " + std::to_string(high) +
-                   ", got " + std::to_string(v));
+                   ", got " + value.dump());
     return static_cast<int>(v);
   }
 
@@ -302,6 +355,9 @@ Json ResolveExtends(const SceneSource& source, const SceneFinder& find,
   const std::string base_name = r.Text(doc["extends"], Pointer("/extends"));
   if (!seen.insert(base_name).second)
     r.Fail(Pointer("/extends"), "scene \"" + base_name + "\" extends itself");
+  if (seen.size() > kMaxExtends)
+    r.Fail(Pointer("/extends"),
+           "more than " + std::to_string(kMaxExtends) + " scenes extend one another");
   std::optional<SceneSource> base_source = find ? find(base_name) : std::nullopt;
   if (!base_source) r.Fail(Pointer("/extends"), "unknown scene \"" + base_name + "\"");
   Json base = ResolveExtends(*base_source, find, seen);

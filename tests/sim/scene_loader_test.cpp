@@ -104,6 +104,13 @@ TEST(SceneLoader, ErrorsNameFilePositionAndProblem) {
       {"no states at all", R"({"start": "a", "states": {}})", "/states", "at least one state"},
       {"unknown base", R"({"extends": "nowhere", "start": "a", "states": {"a": {}}})", "/extends",
        "unknown scene \"nowhere\""},
+      {"number too large for a double", "{\"start\": \"a\",\n \"background\": 1e400}",
+       "line 2, column 20", "number overflow parsing '1e400'"},
+      {"whole number beyond 64 bits",
+       R"({"start": "a", "background": 99999999999999999999999, "states": {"a": {}}})",
+       "/background", "expected a whole number"},
+      {"unsigned number beyond the signed range", R"({"start": "a", "background": 18446744073709551615, "states": {"a": {}}})",
+       "/background", "got 18446744073709551615"},
   };
   for (const BadScene& c : cases) {
     const std::string message = ErrorOf(c.text);
@@ -128,6 +135,38 @@ TEST(SceneLoader, ACycleOfVariantsIsAnError) {
   const SceneFinder find = Finder({{"x", R"({"extends": "bad"})"}});
   const std::string message = ErrorOf(R"({"extends": "x"})", find);
   EXPECT_NE(message.find("extends itself"), std::string::npos) << message;
+}
+
+// `depth` nested objects {"a": {"a": … }} as the value of the member "deep".
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  text += "1";
+  text.append(depth, '}');
+  return text;
+}
+
+TEST(SceneLoader, DeepNestingIsAnErrorNotAStackOverflow) {
+  // Under "extends" the document is merged into its base level by level; a deep one would
+  // overflow the stack there (and in every copy) before any member was checked.
+  const SceneFinder find = Finder({{"base", kGood}});
+  const std::string deep = R"({"extends": "base", "deep": )" + Nested(400'000) + "}";
+  const std::string message = ErrorOf(deep, find);
+  EXPECT_EQ(message.rfind("bad.json: line 1, column ", 0), 0u) << message.substr(0, 200);
+  EXPECT_NE(message.find("nested deeper than 100 levels"), std::string::npos) << message.substr(0, 200);
+  // Brackets inside texts do not count; a scene of ordinary depth still reads.
+  const std::string brackets = R"({"extends": "base", "sprites": {"s": {"picture": ")" +
+                               std::string(500, '[') + R"(.bmp", "at": [1, 2]}}})";
+  EXPECT_EQ(ParseScene({"b.json", brackets}, "b", find).sprites.size(), 2u);
+}
+
+TEST(SceneLoader, ALongChainOfVariantsIsAnError) {
+  std::map<std::string, std::string> files{{"v0", kGood}};
+  for (int i = 1; i <= 40; ++i)
+    files["v" + std::to_string(i)] = R"({"extends": "v)" + std::to_string(i - 1) + "\"}";
+  const std::string message = ErrorOf(R"({"extends": "v40"})", Finder(files));
+  EXPECT_NE(message.find("scenes extend one another"), std::string::npos) << message;
+  EXPECT_NO_THROW(ParseScene({"v.json", R"({"extends": "v20"})"}, "v", Finder(files)));
 }
 
 TEST(SceneLoader, EveryBuiltInSceneLoads) {
