@@ -96,6 +96,28 @@ TEST(ParseCommand, RejectsWhatCannotRunWithAReason) {
   }
 }
 
+std::string AfterPrefixes(int count, const std::string& command) {
+  std::string line;
+  for (int i = 0; i < count; ++i) line += "after 1 ";
+  return line + command;
+}
+
+TEST(ParseCommand, NestingUnderAfterIsBounded) {
+  // Each level keeps the rest of the line: 40 000 levels took gigabytes, then the stack.
+  try {
+    Parse(AfterPrefixes(40'000, "show"));
+    ADD_FAILURE() << "accepted";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(e.line, 7);
+    EXPECT_EQ(e.message, "commands nested more than 100 deep under \"after\"");
+  }
+  Command command = Parse(AfterPrefixes(100, "show"));
+  const Command* innermost = &command;
+  while (innermost->nested) innermost = innermost->nested.get();
+  EXPECT_EQ(innermost->spec->name, "show");
+  EXPECT_THROW(Parse(AfterPrefixes(101, "show")), ScriptError);
+}
+
 TEST(ParseScript, SkipsCommentsAndBlankLinesAndCountsEveryLine) {
   const std::string script =
       "\xEF\xBB\xBF# a comment\r\n"

@@ -114,6 +114,13 @@ bool IsComment(std::string_view line) {
   return first != std::string_view::npos && line[first] == '#';
 }
 
+// `after` may nest commands this deep; deeper is refused before the line is taken apart, as
+// every level keeps its own copy of the rest of the line.
+constexpr int kMaxNesting = 100;
+
+Command ParseNested(std::string_view text, int line, const std::vector<CommandSpec>& table,
+                    int depth);
+
 }  // namespace
 
 std::optional<long long> ParseNumber(std::string_view text) {
@@ -128,6 +135,16 @@ std::optional<long long> ParseNumber(std::string_view text) {
 int Command::number(std::size_t i) const { return static_cast<int>(*ParseNumber(args.at(i))); }
 
 Command ParseCommand(std::string_view text, int line, const std::vector<CommandSpec>& table) {
+  return ParseNested(text, line, table, 0);
+}
+
+namespace {
+
+Command ParseNested(std::string_view text, int line, const std::vector<CommandSpec>& table,
+                    int depth) {
+  if (depth > kMaxNesting)
+    throw ScriptError{line, "commands nested more than " + std::to_string(kMaxNesting) +
+                                " deep under \"after\""};
   const CommandSpec* spec = FindSpec(text, table);
   if (spec == nullptr) {
     const std::string word(text.substr(0, text.find(' ')));
@@ -164,7 +181,7 @@ Command ParseCommand(std::string_view text, int line, const std::vector<CommandS
   }
   for (std::size_t i = 0; i < count; ++i) {
     if (spec->args[i] == Arg::Command) {
-      command.nested = std::make_shared<Command>(ParseCommand(command.args[i], line, table));
+      command.nested = std::make_shared<Command>(ParseNested(command.args[i], line, table, depth + 1));
       continue;
     }
     const std::string problem = CheckArg(spec->args[i], command.args[i]);
@@ -172,6 +189,8 @@ Command ParseCommand(std::string_view text, int line, const std::vector<CommandS
   }
   return command;
 }
+
+}  // namespace
 
 std::vector<Command> ParseScript(std::string_view script, const std::vector<CommandSpec>& table) {
   if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);  // a UTF-8 byte-order mark
