@@ -13,6 +13,7 @@
 #   #! file NAME TEXT          before the run, writes TEXT into NAME, converted from UTF-8 to
 #                              the ANSI code page (GBK); \r, \n, \t and \\ are escapes
 #   #! file-utf8 NAME TEXT     the same, written as UTF-8
+#   #! file-utf16 NAME TEXT    the same, written as UTF-16LE after its byte-order mark
 #   #! accounts NAME COUNT     before the run, writes COUNT lines "u<i>=p<i>" ending in CRLF
 #   #! args ARGS...            extra options for this run
 #   #! stdin                   the script goes to standard input (--script -)
@@ -24,6 +25,9 @@
 #   #! expect-file NAME TEXT   after the run, NAME holds exactly TEXT (converted as for file)
 #   #! no-file NAME            after the run, NAME does not exist
 #   #! exists NAME             after the run, NAME exists and is not empty
+#   #! holds NAME TEXT         after the run, NAME holds TEXT (escapes resolved, UTF-8)
+#   #! secret TEXT             after the run, TEXT is in no output line, no file name and no
+#                              file of the folder but the ones written by the directives above
 #   #! skip-windows            the script tests something only the Linux build has (exit 77)
 set -uo pipefail
 
@@ -50,6 +54,7 @@ ansi_text() { printf '%b' "$1" | iconv -f UTF-8 -t GBK; }
 # Splits the script into one file per run.
 awk -v prefix="$work.run" 'BEGIN { n = 1 } /^#! restart/ { n++; next } { print > (prefix n) }' "$script"
 
+fixtures=()
 run=0
 for section in $(ls "$work".run* | sort -V); do
   run=$((run + 1))
@@ -61,14 +66,20 @@ for section in $(ls "$work".run* | sort -V); do
       "#! file "*)
         rest="${line#\#! file }"; file="${rest%% *}"; text="${rest#* }"
         [ "$text" = "$rest" ] && text=""
-        ansi_text "$text" > "$work/$file" ;;
+        ansi_text "$text" > "$work/$file"; fixtures+=("$file") ;;
       "#! file-utf8 "*)
         rest="${line#\#! file-utf8 }"; file="${rest%% *}"; text="${rest#* }"
         [ "$text" = "$rest" ] && text=""
-        printf '%b' "$text" > "$work/$file" ;;
+        printf '%b' "$text" > "$work/$file"; fixtures+=("$file") ;;
+      "#! file-utf16 "*)
+        rest="${line#\#! file-utf16 }"; file="${rest%% *}"; text="${rest#* }"
+        [ "$text" = "$rest" ] && text=""
+        { printf '\xff\xfe'; printf '%b' "$text" | iconv -f UTF-8 -t UTF-16LE; } > "$work/$file"
+        fixtures+=("$file") ;;
       "#! accounts "*)
         read -r _ _ file count <<< "$line"
-        for ((i = 1; i <= count; i++)); do printf 'u%d=p%d\r\n' "$i" "$i"; done > "$work/$file" ;;
+        for ((i = 1; i <= count; i++)); do printf 'u%d=p%d\r\n' "$i" "$i"; done > "$work/$file"
+        fixtures+=("$file") ;;
       "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
       "#! stdin") use_stdin=1 ;;
       "#! exit "*) expected_exit="${line#\#! exit }" ;;
@@ -123,6 +134,20 @@ for section in $(ls "$work".run* | sort -V); do
       "#! exists "*)
         file="${line#\#! exists }"
         [ -s "$work/$file" ] || fail "file $file missing or empty" ;;
+      "#! holds "*)
+        rest="${line#\#! holds }"; file="${rest%% *}"; text="$(printf '%b' "${rest#* }")"
+        grep -qF -- "$text" "$work/$file" || fail "file $file does not hold $text" ;;
+      "#! secret "*)
+        secret="$(printf '%b' "${line#\#! secret }")"
+        grep -qF -- "$secret" "$output" && fail "the output shows $secret"
+        while IFS= read -r -d '' path; do
+          relative="${path#"$work"/}"
+          [[ "$relative" == *"$secret"* ]] && fail "a file is named $relative"
+          is_fixture=0
+          for fixture in "${fixtures[@]}"; do [ "$relative" = "$fixture" ] && is_fixture=1; done
+          [ "$is_fixture" = 0 ] && [ -f "$path" ] && grep -qF -- "$secret" "$path" &&
+            fail "file $relative holds $secret"
+        done < <(find "$work" -mindepth 1 -print0) ;;
     esac
   done < "$section"
 done
