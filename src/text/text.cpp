@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <string>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -119,6 +120,8 @@ std::string FromAnsi(std::string_view ansi) {
   return FromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(wide.data()), wide.size()));
 }
 
+bool CodePageExists(const std::string&) { return true; }
+
 std::string ToAnsi(std::string_view utf8) {
   if (utf8.empty()) return {};
   const std::u16string wide = ToUtf16(utf8);
@@ -169,6 +172,16 @@ std::string Convert(std::string_view in, const std::string& from, const std::str
   return out;
 }
 }  // namespace
+
+bool CodePageExists(const std::string& name) {
+  const auto opens = [](const std::string& to, const std::string& from) {
+    const iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+  };
+  return !name.empty() && opens(name, "UTF-8") && opens("UTF-8", name);
+}
 
 std::string FromAnsi(std::string_view ansi) { return Convert(ansi, AnsiCodePage(), "UTF-8"); }
 std::string ToAnsi(std::string_view utf8) { return Convert(utf8, "UTF-8", AnsiCodePage()); }

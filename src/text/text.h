@@ -17,6 +17,9 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 // this setting is ignored). Any iconv name; "GBK" by default.
 void SetAnsiCodePage(std::string name);
 std::string AnsiCodePage();
+// Whether conversions to and from `name` are available (always true on Windows, where the
+// setting is ignored).
+bool CodePageExists(const std::string& name);
 
 // Conversions between the ANSI code page and UTF-8. Bytes that do not convert are replaced by
 // '?' so that a damaged file still loads.

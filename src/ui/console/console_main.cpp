@@ -87,10 +87,31 @@ int RunConsole(int argc, char** argv) {
     return kExitMalformed;
   }
 
+  // The files and folders the options name are made before the desktop's work folder, so that
+  // a wrong one ends the run before anything else is written.
+  std::unique_ptr<plugin::TraceLog> trace;
+  if (!options.trace_file.empty()) {
+    trace = plugin::TraceLog::OpenFile(options.trace_file);
+    if (!trace) {
+      out.Error("--trace " + options.trace_file + ": cannot write the file");
+      return kExitMalformed;
+    }
+  }
+  if (!options.snapshot_folder.empty()) {
+    const std::string problem = MakeSnapshotFolder(options.snapshot_folder);
+    if (!problem.empty()) {
+      out.Error("--snapshot " + options.snapshot_folder + ": cannot make the folder (" + problem + ")");
+      return kExitMalformed;
+    }
+  }
+
   std::unique_ptr<platform::Desktop> desktop;
   try {
     desktop = MakeConsoleDesktop(options);
   } catch (const sim::SceneError& e) {
+    out.Error(e.what());
+    return kExitMalformed;
+  } catch (const OptionError& e) {
     out.Error(e.what());
     return kExitMalformed;
   }
@@ -103,16 +124,8 @@ int RunConsole(int argc, char** argv) {
     return kExitMalformed;
   }
   // The trace, when asked for, wraps every plugin instance; without it nothing is wrapped.
-  std::unique_ptr<plugin::TraceLog> trace;
   std::unique_ptr<plugin::TracingPluginFactory> traced;
-  if (!options.trace_file.empty()) {
-    trace = plugin::TraceLog::OpenFile(options.trace_file);
-    if (!trace) {
-      out.Error("cannot write the trace " + options.trace_file);
-      return kExitMalformed;
-    }
-    traced = std::make_unique<plugin::TracingPluginFactory>(*factory, *trace);
-  }
+  if (trace) traced = std::make_unique<plugin::TracingPluginFactory>(*factory, *trace);
   ConsoleLoop loop(clock, options.speed);
   runtime::SetUiLoop(&loop);
 
@@ -125,8 +138,13 @@ int RunConsole(int argc, char** argv) {
 
   Session session{application, host, loop, out,
                   [&](int code, bool close_window) {
-                    if (!options.snapshot_folder.empty())
-                      WriteSnapshots(*desktop, options.snapshot_folder, "end");
+                    if (!options.snapshot_folder.empty()) {
+                      const SnapshotFiles files =
+                          WriteSnapshots(*desktop, options.snapshot_folder, "end");
+                      for (const std::string& path : files.failed)
+                        out.Error("--snapshot: cannot write " + path);
+                      if (!files.failed.empty() && code == kExitOk) code = kExitFailed;
+                    }
                     if (close_window) {
                       application.WindowDestroyed();
                       application.form().RemoveObserver(&printer);

@@ -2,6 +2,7 @@
 // The options of orvo-console, and the parts they choose (the desktop to run on).
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/desktop.h"
@@ -32,8 +33,15 @@ struct ConsoleOptions {
 // Declares the options on `cli`, filling `options` when it parses.
 void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options);
 
+// An option that cannot be carried out (a folder that cannot be made); the message names it.
+class OptionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The desktop the console runs on, as the options choose it (a simulated one fills in its work
-// folder). Throws sim::SceneError for a missing or wrong scene.
+// folder). Throws sim::SceneError for a missing or wrong scene, OptionError for a work folder
+// that cannot be made.
 std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options);
 
 // The plugin backend the options name, working on `desktop` (which outlives it); nullptr when

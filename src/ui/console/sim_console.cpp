@@ -27,8 +27,10 @@ std::string Hex(std::uint32_t value) {
 
 void Snapshot(Session& s, const Command& c) {
   if (s.snapshot_folder.empty()) s.Fail(c, "snapshot: no folder for pictures (give --snapshot DIR)");
-  const std::vector<std::string> written = WriteSnapshots(s.app.desktop(), s.snapshot_folder, c.arg(0));
-  s.out.Line("snapshot " + c.arg(0) + ": " + std::to_string(written.size()) + " pictures");
+  const SnapshotFiles files = WriteSnapshots(s.app.desktop(), s.snapshot_folder, c.arg(0));
+  if (!files.failed.empty())
+    s.Fail(c, "snapshot " + c.arg(0) + ": cannot write " + files.failed.front());
+  s.out.Line("snapshot " + c.arg(0) + ": " + std::to_string(files.written.size()) + " pictures");
 }
 
 void ShowDesktop(Session& s, const Command&) {
@@ -48,6 +50,26 @@ void ExpectClients(Session& s, const Command& c) {
   if (with_window != c.number(0))
     s.Fail(c, c.source + ": expected " + c.arg(0) + " game clients with a window, actual " +
                   std::to_string(with_window));
+}
+
+// Makes the work folder of the options (the default one when none is named).
+void MakeWorkFolder(ConsoleOptions& options) {
+  const bool named = !options.sim_folder.empty();
+  std::error_code error;
+  if (!named) {
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+      throw OptionError("cannot find the current folder (" + error.message() +
+                        "); name a work folder with --sim-folder DIR");
+    options.sim_folder = text::Utf8FromPath(current / kDefaultWorkFolder);
+  }
+  std::filesystem::create_directories(text::PathFromUtf8(options.sim_folder), error);
+  if (!error) return;
+  if (named)
+    throw OptionError("--sim-folder " + options.sim_folder + ": cannot make the folder (" +
+                      error.message() + ")");
+  throw OptionError("cannot make the work folder " + options.sim_folder + " (" + error.message() +
+                    "); name another with --sim-folder DIR");
 }
 
 }  // namespace
@@ -73,9 +95,7 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
 }
 
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
-  if (options.sim_folder.empty())
-    options.sim_folder = text::Utf8FromPath(std::filesystem::current_path() / kDefaultWorkFolder);
-  std::filesystem::create_directories(text::PathFromUtf8(options.sim_folder));
+  MakeWorkFolder(options);
   sim::SimDesktopOptions sim;
   sim.launcher_path = options.sim_launcher;
   sim.client_scene = options.sim_scene;

@@ -33,7 +33,8 @@ namespace orvo::console {
 void AddSimOptions(CLI::App& cli, ConsoleOptions& options);
 
 // The simulated desktop of the options: makes the work folder (filling options.sim_folder) and
-// starts the clients. Throws sim::SceneError for a missing or wrong scene.
+// starts the clients. Throws sim::SceneError for a missing or wrong scene, OptionError for a
+// work folder that cannot be made.
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options);
 
 // Adds the commands above to the command table.

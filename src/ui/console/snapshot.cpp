@@ -17,12 +17,14 @@ std::string Join(const std::string& folder, const std::string& file) {
                                                                          : folder + "/" + file;
 }
 
-bool WriteCapture(platform::Desktop& desktop, platform::WindowHandle window, const std::string& path) {
+// Writes the picture of a window's client area into `files`, unless it cannot be captured.
+void WriteCapture(platform::Desktop& desktop, platform::WindowHandle window, const std::string& path,
+                  SnapshotFiles& files) {
   const std::optional<vision::Rect> area = desktop.ClientRect(window);
-  if (!area) return false;
+  if (!area) return;
   vision::Image image;
-  if (!desktop.Capture(window, *area, image)) return false;
-  return vision::WritePng(image, path);
+  if (!desktop.Capture(window, *area, image)) return;
+  (vision::WritePng(image, path) ? files.written : files.failed).push_back(path);
 }
 
 }  // namespace
@@ -42,21 +44,25 @@ platform::WindowHandle ClientWindow(platform::Desktop& desktop, platform::Proces
   return 0;
 }
 
-std::vector<std::string> WriteSnapshots(platform::Desktop& desktop, const std::string& folder,
-                                        const std::string& name) {
-  std::error_code ignored;
-  std::filesystem::create_directories(text::PathFromUtf8(folder), ignored);
-  std::vector<std::string> written;
-  const std::string screen = Join(folder, name + "-screen.png");
-  if (WriteCapture(desktop, 0, screen)) written.push_back(screen);
+std::string MakeSnapshotFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(text::PathFromUtf8(folder), error);
+  return error ? error.message() : std::string();
+}
+
+SnapshotFiles WriteSnapshots(platform::Desktop& desktop, const std::string& folder,
+                             const std::string& name) {
+  MakeSnapshotFolder(folder);
+  SnapshotFiles files;
+  WriteCapture(desktop, 0, Join(folder, name + "-screen.png"), files);
   int k = 0;
   for (platform::ProcessId pid : ClientProcesses(desktop)) {
     ++k;
     const platform::WindowHandle window = ClientWindow(desktop, pid);
     const std::string path = Join(folder, name + "-client" + std::to_string(k) + ".png");
-    if (window != 0 && WriteCapture(desktop, window, path)) written.push_back(path);
+    if (window != 0) WriteCapture(desktop, window, path, files);
   }
-  return written;
+  return files;
 }
 
 }  // namespace orvo::console

@@ -10,9 +10,18 @@
 
 namespace orvo::console {
 
-// Writes the files; returns the paths written (UTF-8). Makes the folder when it is missing.
-std::vector<std::string> WriteSnapshots(platform::Desktop& desktop, const std::string& folder,
-                                        const std::string& name);
+// Makes the folder for the pictures; returns what went wrong, empty when it is there.
+std::string MakeSnapshotFolder(const std::string& folder);
+
+struct SnapshotFiles {
+  std::vector<std::string> written;  // paths (UTF-8)
+  std::vector<std::string> failed;   // paths of pictures taken but not written
+};
+
+// Writes the files. Makes the folder when it is missing. A window that cannot be captured (a
+// client without a window yet) is no failure; a picture that cannot be written is.
+SnapshotFiles WriteSnapshots(platform::Desktop& desktop, const std::string& folder,
+                             const std::string& name);
 
 // The window of a game client process as the one-click login takes it: the root owner of the
 // first top-level window of the process; 0 when it has none.
