@@ -93,6 +93,7 @@ TEST_F(ConsoleScriptTest, ShowPrintsOneTabSeparatedLinePerRow) {
 
 TEST_F(ConsoleScriptTest, ExpectationsThatHoldLetTheScriptGoOn) {
   app.form().AppendRow({"1", "a", "******", "主线", "未绑定"}, true);
+  app.form().AppendRow({"2", "b", "******", "主线", "未绑定"}, true);
   app.tables().SlotStatus.Set(0, "停止");
   const Finished f = Run(
       "set 编辑框2 C:\\game\\a b.exe\n"
@@ -105,7 +106,7 @@ TEST_F(ConsoleScriptTest, ExpectationsThatHoldLetTheScriptGoOn) {
       "expect mirror 1 停止\n"
       "expect mirror 2 \n"
       "expect ticked 1 on\n"
-      "expect rows 1\n");
+      "expect rows 2\n");
   EXPECT_EQ(f.code, 0) << errors.str();
 }
 
@@ -121,7 +122,10 @@ TEST_F(ConsoleScriptTest, AFailedExpectationNamesLineExpectedAndActual) {
       {"expect control 选择框1 on", "line 2: expect control 选择框1 on: expected \"on\", actual \"off\""},
       {"expect cell 2 4 未绑定", "line 2: expect cell: there is no row 2 (the roster has 1 rows)"},
       {"tick 5 on", "line 2: tick: there is no row 5 (the roster has 1 rows)"},
+      {"expect mirror 2 ", "line 2: expect mirror: there is no row 2 (the roster has 1 rows)"},
+      {"until 4 成功", "line 2: until: there is no row 4 (the roster has 1 rows)"},
   };
+  const std::int64_t start = clock.NowMs();
   for (const Case& c : cases) {
     errors.str("");
     const Finished f = Run("show\n" + c.line + "\nquit\n");
@@ -129,6 +133,7 @@ TEST_F(ConsoleScriptTest, AFailedExpectationNamesLineExpectedAndActual) {
     EXPECT_FALSE(f.window_closed) << c.line;
     EXPECT_EQ(errors.str(), c.message + "\n");
   }
+  EXPECT_LT(clock.NowMs() - start, kDefaultUntilTimeoutMs);  // no `until` waited for a missing row
 }
 
 TEST_F(ConsoleScriptTest, TicksAndRowClicks) {

@@ -72,7 +72,7 @@ void After(Session& s, const Command& c) {
 void Wait(Session&, const Command& c) { runtime::WaitMs(c.number(0)); }
 
 void Until(Session& s, const Command& c) {
-  const int row = c.number(0) - 1;
+  const int row = ExistingRow(s, c, 0);
   const std::string& text = c.arg(1);
   ui::Form& form = s.app.form();
   const std::int64_t deadline = s.loop.clock().NowMs() + s.until_timeout_ms;
@@ -89,7 +89,7 @@ void ExpectCell(Session& s, const Command& c) {
 }
 
 void ExpectMirror(Session& s, const Command& c) {
-  ExpectEqual(s, c, c.arg(1), s.app.tables().SlotStatus.Get(c.number(0) - 1));
+  ExpectEqual(s, c, c.arg(1), s.app.tables().SlotStatus.Get(ExistingRow(s, c, 0)));
 }
 
 void ExpectControl(Session& s, const Command& c) {
