@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "roster/account_file.h"
+#include "text/text.h"
 
 namespace orvo::roster {
 namespace {
@@ -22,6 +23,34 @@ TEST(AccountLines, SplitsOnCrLfAndBareLfAndDropsEmptyLines) {
       {"\r\n", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(AccountLines(c.text), c.lines) << ::testing::PrintToString(c.text);
+}
+
+// UTF-16LE bytes of a text of Basic Multilingual Plane characters.
+std::string Utf16Le(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes.push_back(static_cast<char>(unit & 0xff));
+    bytes.push_back(static_cast<char>(unit >> 8));
+  }
+  return bytes;
+}
+
+TEST(AccountFileText, AByteOrderMarkChoosesTheEncoding) {
+  text::SetAnsiCodePage("GBK");
+  const std::string gbk = text::ToAnsi("账号一=密码\r\nb=2");
+  struct Case {
+    const char* what;
+    std::string bytes, text;
+  } cases[] = {
+      {"UTF-8 with its mark", "\xEF\xBB\xBF账号一=密码\r\nb=2", "账号一=密码\r\nb=2"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + Utf16Le(u"账号一=密码\r\nb=2"), "账号一=密码\r\nb=2"},
+      {"ANSI without a mark", gbk, "账号一=密码\r\nb=2"},
+      {"only the UTF-8 mark", "\xEF\xBB\xBF", ""},
+      {"UTF-16LE cut inside a character", "\xFF\xFE" + Utf16Le(u"a=1") + "b", "a=1?"},
+      {"damaged UTF-8 after the mark", "\xEF\xBB\xBF" "a=\xE8\xB4\r\n", "a=??\r\n"},
+      {"a UTF-16 big-endian mark is not read as such", "\xFE\xFF", text::FromAnsi("\xFE\xFF")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AccountFileText(c.bytes), c.text) << c.what;
 }
 
 TEST(RosterCells, NeverShowThePasswordInClear) {

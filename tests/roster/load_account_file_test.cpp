@@ -44,6 +44,22 @@ TEST_F(LoadAccountFileTest, TwoLinesGiveTwoTickedRows) {
   EXPECT_TRUE(t.host.messages().empty());
 }
 
+TEST_F(LoadAccountFileTest, FilesSavedWithAByteOrderMarkReadInTheirEncoding) {
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t unit : std::u16string(u"账号=密码\r\nb=2\r\n")) {
+    utf16.push_back(static_cast<char>(unit & 0xff));
+    utf16.push_back(static_cast<char>(unit >> 8));
+  }
+  for (const std::string& bytes : {std::string("\xEF\xBB\xBF账号=密码\r\nb=2\r\n"), utf16}) {
+    folder.Write("accounts.txt", bytes);
+    t.form().SetText("编辑框1", folder.File("accounts.txt"));
+    Load();
+    EXPECT_EQ(RowCells(), (std::vector<Cells>{{"1", "账号", "******", "主线", "未绑定"},
+                                              {"2", "b", "******", "主线", "未绑定"}}));
+    EXPECT_EQ(t.tables().SlotAccounts.Snapshot(), (std::vector<std::string>{"账号=密码", "b=2"}));
+  }
+}
+
 TEST_F(LoadAccountFileTest, MaskHidesBothColumnsButSlotAccountsKeepsTheRealLines) {
   WriteAccounts("a=1\r\nb=2");
   t.form().SetChecked("选择框2", true);
