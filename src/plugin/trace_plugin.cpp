@@ -1,5 +1,6 @@
 #include "plugin/trace_plugin.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -12,6 +13,15 @@ namespace orvo::plugin {
 namespace {
 
 std::int64_t GameMs() { return runtime::CurrentClock().NowMs(); }
+
+// What the trace records of typed text: only its length. Typed text is mostly an account's
+// password, and a trace is meant to be attached to a report.
+std::string TypedText(std::string_view text) {
+  const std::size_t characters = static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(),
+                    [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+  return "<" + std::to_string(characters) + (characters == 1 ? " character>" : " characters>");
+}
 
 }  // namespace
 
@@ -106,7 +116,7 @@ int TracePlugin::KeyUp(int key) {
   return Traced<int>("KeyUp", Json::array({key}), [&] { return inner_->KeyUp(key); });
 }
 int TracePlugin::SendString(WindowHandle window, const std::string& text) {
-  return Traced<int>("SendString", Json::array({window, text}),
+  return Traced<int>("SendString", Json::array({window, TypedText(text)}),
                      [&] { return inner_->SendString(window, text); });
 }
 int TracePlugin::SetPath(const std::string& path) {

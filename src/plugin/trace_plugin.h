@@ -3,7 +3,8 @@
 // they happen, as JSON lines an operator can attach to a report of where a slot got stuck:
 //   {"t": <game ms>, "slot": <slot>, "op": "<method>", "args": [<arguments>], "ret": <result>}
 //   {"t": <game ms>, "slot": <slot>, "op": "status", "text": "<text>"}
-// Slot 0 is UiPlugin and SetupPlugin. Off by default: without a trace no decorator exists, so
+// Slot 0 is UiPlugin and SetupPlugin. Typed text (SendString) is recorded only as its length,
+// "<3 characters>": it is mostly a password. Off by default: without a trace no decorator exists, so
 // an untraced run pays nothing.
 
 #include <iosfwd>

@@ -59,11 +59,32 @@ TEST_F(TraceTest, EveryCallIsALineWithGameTimeSlotArgumentsAndResult) {
       {{"t", 250}, {"slot", 3}, {"op", "LeftClick"}, {"args", Json::array()}, {"ret", 1}},
       {{"t", 300}, {"slot", 3}, {"op", "FindPicE"},
        {"args", {74, 204, 941, 690, "小键盘回车.bmp|", "000000", 0.9, 0}}, {"ret", "0|600|560"}},
-      {{"t", 300}, {"slot", 3}, {"op", "SendString"}, {"args", {window, "密码"}}, {"ret", 1}},
+      {{"t", 300}, {"slot", 3}, {"op", "SendString"}, {"args", {window, "<2 characters>"}}, {"ret", 1}},
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(Json::parse(lines[i]), expected[i]) << lines[i];
     EXPECT_EQ(lines[i].rfind("{\"t\":", 0), 0u) << "members keep their documented order";
+  }
+}
+
+TEST_F(TraceTest, TypedTextIsRecordedOnlyAsItsLength) {
+  const WindowHandle window = world.desktop.MainWindow(world.desktop.StartGameClient());
+  EnginePluginFactory engines(world.desktop);
+  TracingPluginFactory traced(engines, log);
+  PluginObject object(traced, 1);
+  object.CreatePluginInstance();
+  const std::pair<std::string, std::string> cases[] = {
+      {"pw1", "<3 characters>"}, {"x", "<1 character>"}, {"", "<0 characters>"},
+      {"密码🔑", "<3 characters>"}, {"\xE5\xAF", "<1 character>"}};
+  for (const auto& [typed, recorded] : cases) {
+    out.str("");
+    EXPECT_EQ(object.SendString(window, typed), 1);  // still typed as it is
+    const Json line = Json::parse(Lines(out.str()).at(0));
+    EXPECT_EQ(line["op"], "SendString");
+    EXPECT_EQ(line["args"], (Json{window, recorded}));
+    if (!typed.empty()) {
+      EXPECT_EQ(out.str().find(typed), std::string::npos) << typed;
+    }
   }
 }
 
