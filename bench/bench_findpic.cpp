@@ -1,30 +1,44 @@
-// The picture search on a simulated 1280 x 800 game frame: the close list when no close button is
-// on screen (the worst common search), against copying the frame once and against OpenCV's
-// matchTemplate doing the same search; the general's list with a wide colour delta; the close
-// list in a small region; and a search whose first template is on screen.
+// The picture and text searches on a generated 1280 x 800 game screen: textured scenery, flat
+// and gradient panels, bordered buttons, text in the dictionary's font. The template lists are
+// cut from a second screen drawn the same way (the same kinds of content, other words, other
+// places), so most of their templates are absent yet look like what is on screen. Each case is
+// timed beside one copy of the frame (memcpy) and beside OpenCV's matchTemplate doing the same
+// search (TM_SQDIFF, masks for transparent pixels, one thread), in the same run.
 //
-// The last two lines printed are "ratio_to_copy <x>" (close-list miss time / copy time) and
-// "speedup_vs_opencv <y>" (OpenCV's time / ours), from the medians of the repetitions. The
-// times compared are CPU times of the (single) searching thread: on a shared machine the wall
-// clock measures the other processes as much as the search; both are printed.
+// The last three lines printed are exactly
+//   worst_ratio_to_copy <x>       the slowest miss over the whole client / one frame copy
+//   worst_speedup_vs_opencv <y>   OpenCV's time / ours, the smallest over the cases
+//   findstr_miss_us <z>           microseconds of CPU of the text search's miss
+// from the medians of the repetitions. The times compared are CPU times of the (single)
+// searching thread: on a shared machine the wall clock measures the other processes as much as
+// the search; both are printed. Without OpenCV the benchmark still runs and says "n/a" for it.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#ifdef ORVO_HAVE_OPENCV
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
 
+#include "sim/sprite_art.h"
 #include "text/utf8_path.h"
 #include "vision/bmp.h"
+#include "vision/color.h"
+#include "vision/dictionary.h"
 #include "vision/find_pic.h"
+#include "vision/find_str.h"
 #include "vision/template_library.h"
 
 namespace {
@@ -39,6 +53,17 @@ const char* const kCloseList =
 const char* const kGeneralList =
     "大将头像.bmp|大将.bmp|大将头像.bmp|大将1.bmp|大将3.bmp|大将4.bmp|大将5.bmp|大将6.bmp|"
     "大将脑袋.bmp|大将脑袋1.bmp|大将脑袋2.bmp|大将脑袋3.bmp|大将脑袋4.bmp|大将脑袋5.bmp";
+
+// The menu word the login looks for, where and in which colours it looks.
+const char* const kMenuWord = "角色选择";
+const char* const kOtherMenuWord = "角色创建";
+const Rect kMenuRegion{547, 260, 733, 360};
+const char* const kMenuColours = "ffc800-303030";
+constexpr std::uint32_t kMenuInk = 0xffc800;
+
+const char* const kWords[] = {"确定", "取消", "任务", "主线任务", "日常活动", "背包", "商城", "组队",
+                              "好友", "设置", "副本", "领取奖励", "前往", "凤凰城", "王城", "签到",
+                              "镖车", "国战", "天下", "系统", "世界", "帮会", "私聊", "排行"};
 
 // ---- drawing -------------------------------------------------------------------------------
 
@@ -71,16 +96,22 @@ class Painter {
   double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   Rgb3 Color(double lo = 0, double hi = 255) { return {Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi)}; }
+  const char* Word() { return kWords[Int(0, int(std::size(kWords)) - 1)]; }
 
-  // A rectangle with a vertical gradient, a one-pixel border and a little grain.
+  // A rectangle with a vertical gradient, a one-pixel border and a little grain (0: flat).
   void Panel(int x0, int y0, int w, int h, Rgb3 top, Rgb3 bottom, Rgb3 border, double grain) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
         const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
         Rgb3 c = edge ? border : Mix(top, bottom, h > 1 ? double(y) / (h - 1) : 0);
-        const double n = Uniform(-grain, grain);
+        const double n = grain > 0 ? Uniform(-grain, grain) : 0;
         Blend(image_, x0 + x, y0 + y, {c.r + n, c.g + n, c.b + n}, 1.0);
       }
+  }
+  // A banner whose colour runs from left to right.
+  void Band(int x0, int y0, int w, int h, Rgb3 left, Rgb3 right) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Blend(image_, x0 + x, y0 + y, Mix(left, right, double(x) / (w - 1)), 1.0);
   }
   // A disc with light from the top left.
   void Ball(double cx, double cy, double radius, Rgb3 color, double alpha = 1.0) {
@@ -105,23 +136,35 @@ class Painter {
         Blend(image_, x, y, color, std::clamp(width / 2 - d + 0.5, 0.0, 1.0));
       }
   }
-  // Glyph-like strokes in a box, as the game's text.
-  void Text(int x0, int y0, int chars, int size, Rgb3 color) {
-    for (int c = 0; c < chars; ++c)
-      for (int s = Int(3, 6); s > 0; --s) {
-        const double ax = x0 + c * (size + 2) + Uniform(0, size), ay = y0 + Uniform(0, size);
-        const bool across = Int(0, 1);
-        Line(ax, ay, across ? x0 + c * (size + 2) + Uniform(0, size) : ax,
-             across ? ay : y0 + Uniform(0, size), 1.2, color);
-      }
+  // A word in the dictionary's font, two colours: ink over whatever is below. Returns its width.
+  int Text(int x0, int y0, const std::string& word, std::uint32_t ink) {
+    const Glyph glyph = orvo::sim::GenerateGlyph(word);
+    for (int y = 0; y < glyph.height; ++y)
+      for (int x = 0; x < glyph.width; ++x)
+        if (glyph.at(x, y) && x0 + x < image_.width && y0 + y < image_.height)
+          image_.set(x0 + x, y0 + y, 0xff000000u | ink);
+    return glyph.width;
+  }
+  // Words side by side, 8 pixels apart, up to `width`.
+  void TextLine(int x0, int y0, int width, std::uint32_t ink) {
+    for (int x = x0;;) {
+      const std::string word = Word();
+      if (x + orvo::sim::GenerateGlyph(word).width > x0 + width) return;
+      x += Text(x, y0, word, ink) + 8;
+    }
+  }
+  // A bordered button with a gradient and a caption; returns its rectangle.
+  Rect Button(int x0, int y0, const std::string& caption, Rgb3 top, Rgb3 bottom, std::uint32_t ink) {
+    const int w = orvo::sim::GenerateGlyph(caption).width + 16, h = 22;
+    Panel(x0, y0, w, h, top, bottom, {200, 170, 90}, 0);
+    Text(x0 + 8, y0 + 5, caption, ink);
+    return {x0, y0, x0 + w - 1, y0 + h - 1};
   }
 
  private:
   Image& image_;
   std::mt19937 rng_;
 };
-
-// ---- the frame -----------------------------------------------------------------------------
 
 double ValueNoise(int x, int y, int cell, std::uint32_t seed) {
   const auto lattice = [&](int i, int j) {
@@ -137,67 +180,152 @@ double ValueNoise(int x, int y, int cell, std::uint32_t seed) {
          (lattice(i, j + 1) * (1 - su) + lattice(i + 1, j + 1) * su) * sv;
 }
 
-Image GameFrame() {
-  Image frame(1280, 800);
-  std::mt19937 grain(7);
+// ---- the screens ---------------------------------------------------------------------------
+
+struct Screen {
+  Image frame;
+  std::vector<Rect> elements;  // interface parts worth cutting templates from
+};
+
+// A game screen. `seed` varies the scenery, the words and the places; the kinds of content and
+// their colours stay those of one game. `menu_word` is drawn in the menu's colour at (580, 300).
+Screen GameScreen(std::uint32_t seed, const std::string& menu_word) {
+  Screen s{Image(1280, 800), {}};
+  Image& frame = s.frame;
+  std::mt19937 grain(seed);
   std::uniform_int_distribution<int> jitter(-5, 5);
   const Rgb3 grass{72, 112, 48}, dirt{128, 100, 62}, stone{110, 110, 104};
   for (int y = 0; y < frame.height; ++y)
     for (int x = 0; x < frame.width; ++x) {
-      const double n = 0.55 * ValueNoise(x, y, 96, 1) + 0.3 * ValueNoise(x, y, 24, 2) +
-                       0.15 * ValueNoise(x, y, 6, 3);
+      const double n = 0.55 * ValueNoise(x, y, 96, seed + 1) + 0.3 * ValueNoise(x, y, 24, seed + 2) +
+                       0.15 * ValueNoise(x, y, 6, seed + 3);
       Rgb3 c = n < 0.45 ? Mix(grass, dirt, n / 0.45) : Mix(dirt, stone, (n - 0.45) / 0.55);
       const int j = jitter(grain);
       frame.set(x, y, Pack({c.r + j, c.g + j + jitter(grain) / 2, c.b + j}));
     }
-  Painter p(frame, 11);
-  int sprites = 0;
-  for (int i = 0; i < 5; ++i, ++sprites) {  // trees
-    const double x = p.Uniform(100, 1180), y = p.Uniform(150, 600);
+  Painter p(frame, seed * 7 + 11);
+  for (int i = 0; i < 5; ++i) {  // trees
+    const double x = p.Uniform(100, 1000), y = p.Uniform(150, 560);
     p.Line(x, y, x, y + 45, 7, {90, 60, 35});
     for (int b = 0; b < 7; ++b)
       p.Ball(x + p.Uniform(-22, 22), y + p.Uniform(-25, 5), p.Uniform(12, 20), {40, p.Uniform(90, 130), 40});
   }
-  for (int i = 0; i < 8; ++i, ++sprites) {  // people, each with a name above
-    const double x = p.Uniform(150, 1100), y = p.Uniform(180, 560);
+  for (int i = 0; i < 8; ++i) {  // people, each with a name above
+    const double x = p.Uniform(150, 1000), y = p.Uniform(180, 540);
     const Rgb3 cloth = p.Color(40, 200);
     p.Ball(x, y + 30, 13, cloth);
     p.Ball(x, y + 48, 11, Mix(cloth, {30, 30, 30}, 0.4));
     p.Ball(x, y + 10, 8, {222, 180, 140});
     p.Ball(x, y + 5, 7, {40, 30, 25}, 0.8);
     p.Line(x + 12, y + 20, x + 30, y + 50, 2, {200, 200, 210});
-    p.Text(int(x) - 20, int(y) - 16, 3, 10, i % 2 ? Rgb3{250, 230, 90} : Rgb3{120, 250, 120});
+    p.Text(int(x) - 20, int(y) - 16, p.Word(), i % 2 ? 0xfae65a : 0x78fa78);
   }
-  // The interface: portrait and bars, minimap, quest panel, chat box, skill bar of ten icons.
-  p.Panel(8, 8, 230, 74, {40, 34, 30}, {20, 16, 14}, {150, 120, 70}, 3);
+  // Portrait with bars, minimap.
+  p.Panel(8, 8, 230, 74, {40, 34, 30}, {20, 16, 14}, {150, 120, 70}, 0);
   p.Ball(44, 45, 28, {200, 160, 120});
-  p.Panel(84, 20, 140, 12, {220, 40, 40}, {120, 10, 10}, {60, 20, 20}, 2);
-  p.Panel(84, 40, 140, 12, {40, 80, 220}, {10, 30, 120}, {20, 20, 60}, 2);
-  p.Text(86, 58, 5, 9, {240, 240, 240});
-  sprites += 3;
+  p.Band(84, 20, 140, 12, {220, 40, 40}, {120, 10, 10});
+  p.Band(84, 40, 140, 12, {40, 80, 220}, {10, 30, 120});
+  p.Text(86, 58, p.Word(), 0xf0f0f0);
+  s.elements.push_back({8, 8, 237, 81});
   p.Ball(1190, 92, 78, {60, 90, 60});
   for (int i = 0; i < 40; ++i) p.Ball(1190 + p.Uniform(-60, 60), 92 + p.Uniform(-60, 60), 2, p.Color(100, 255));
-  ++sprites;
-  p.Panel(1080, 200, 190, 260, {25, 25, 35}, {15, 15, 20}, {120, 110, 80}, 4);
-  for (int line = 0; line < 12; ++line) p.Text(1090, 210 + line * 20, 8, 11, line % 3 ? Rgb3{230, 230, 230} : Rgb3{250, 210, 60});
-  ++sprites;
-  p.Panel(6, 600, 360, 150, {20, 20, 24}, {10, 10, 12}, {90, 90, 90}, 5);
-  for (int line = 0; line < 7; ++line) p.Text(12, 606 + line * 20, 14, 11, p.Color(150, 255));
-  ++sprites;
-  for (int i = 0; i < 10; ++i, ++sprites) {
+  // A banner across the top: a horizontal gradient with a title.
+  p.Band(400, 12, 480, 28, {30, 40, 90}, {90, 30, 60});
+  p.Text(560, 20, p.Word(), 0xffffff);
+  s.elements.push_back({400, 12, 879, 39});
+  // Quest panel: flat dark, bordered, lines of text in white and gold.
+  p.Panel(1080, 190, 190, 330, {24, 24, 34}, {24, 24, 34}, {120, 110, 80}, 0);
+  for (int line = 0; line < 15; ++line)
+    p.TextLine(1086, 196 + line * 21, 178, line % 3 ? 0xe6e6e6 : 0xfad23c);
+  s.elements.push_back({1080, 190, 1269, 519});
+  // Chat box: near black, text of several colours.
+  p.Panel(6, 600, 360, 150, {14, 14, 18}, {14, 14, 18}, {90, 90, 90}, 0);
+  const std::uint32_t chat[] = {0xe6e6e6, 0x78fa78, 0x64c8ff, 0xfa8c8c, 0xfad23c};
+  for (int line = 0; line < 6; ++line) p.TextLine(12, 606 + line * 23, 348, chat[p.Int(0, 4)]);
+  s.elements.push_back({6, 600, 365, 749});
+  // A dialog in the middle: gradient panel with the menu word and two buttons.
+  p.Panel(540, 250, 200, 170, {60, 50, 40}, {30, 24, 18}, {190, 160, 90}, 0);
+  p.Text(580, 300, menu_word, kMenuInk);
+  p.Text(560, 330, p.Word(), 0xe6e6e6);
+  s.elements.push_back(p.Button(560, 380, p.Word(), {150, 110, 50}, {90, 60, 20}, 0xffffff));
+  s.elements.push_back(p.Button(660, 380, p.Word(), {150, 110, 50}, {90, 60, 20}, 0xffffff));
+  s.elements.push_back({540, 250, 739, 419});
+  // A row of menu buttons and a skill bar of icons.
+  for (int i = 0, x = 420; i < 6; ++i) {
+    const Rect r = p.Button(x, 700, p.Word(), {70, 90, 140}, {30, 40, 80}, i % 2 ? 0xffffff : 0xfad23c);
+    s.elements.push_back(r);
+    x = r.x2 + 6;
+  }
+  for (int i = 0; i < 10; ++i) {
     const int x = 420 + i * 44, y = 748;
-    p.Panel(x, y, 40, 40, p.Color(60, 220), p.Color(10, 90), {200, 180, 120}, 6);
+    p.Panel(x, y, 40, 40, p.Color(60, 220), p.Color(10, 90), {200, 180, 120}, 0);
     p.Line(x + 8, y + 30, x + 30, y + 8, 4, p.Color(150, 255));
     p.Ball(x + 28, y + 28, 5, p.Color(100, 255));
+    s.elements.push_back({x, y, x + 39, y + 39});
   }
-  std::printf("frame: 1280 x 800, textured ground, %d sprites\n", sprites);
-  return frame;
+  return s;
 }
 
 // ---- the templates -------------------------------------------------------------------------
 
-constexpr std::uint32_t kKey = 0xffff00ffu;  // the transparent corner colour of cut-out buttons
+constexpr std::uint32_t kKey = 0xffff00ffu;  // the transparent corner colour of cut-out pictures
 
+// A piece of a screen; with `keyed`, triangles at the corners take the transparent colour, as
+// the game's cut-out buttons have.
+TemplatePtr Cut(const Image& from, const Rect& r, bool keyed) {
+  Image image(r.width(), r.height());
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) image.set(x, y, from.at(r.x1 + x, r.y1 + y));
+  if (keyed) {
+    const int c = std::max(2, std::min(image.width, image.height) / 5);
+    for (int y = 0; y < c; ++y)
+      for (int x = 0; x + y < c; ++x) {
+        image.set(x, y, kKey);
+        image.set(image.width - 1 - x, y, kKey);
+        image.set(x, image.height - 1 - y, kKey);
+        image.set(image.width - 1 - x, image.height - 1 - y, kKey);
+      }
+  }
+  return std::make_shared<const Template>(std::move(image));
+}
+
+// A rectangle of 12..120 pixels a side inside `element`, chosen by `p`.
+Rect Inside(Painter& p, const Rect& element) {
+  const int w = std::min(element.width(), p.Int(12, 120)), h = std::min(element.height(), p.Int(12, 60));
+  const int x = p.Int(element.x1, element.x2 - w + 1), y = p.Int(element.y1, element.y2 - h + 1);
+  return {x, y, x + w - 1, y + h - 1};
+}
+
+struct Lists {
+  std::vector<TemplatePtr> miss, find;
+  int find_index = 0;
+  int keyed = 0;
+};
+
+// Thirty pieces of the other screen's interface that are absent from `frame` even with the
+// loosest search of the cases (delta 505050, similarity 0.8); the find list has one of them
+// replaced by a piece of `frame` itself inside `region`.
+Lists MakeLists(const Screen& frame, const Screen& other, const Rect& region) {
+  Lists lists;
+  Painter p(const_cast<Image&>(other.frame), 4242);  // picks only; draws nothing
+  const Rect whole{0, 0, frame.frame.width - 1, frame.frame.height - 1};
+  for (int tries = 0; lists.miss.size() < 30 && tries < 3000; ++tries) {
+    const Rect& element = other.elements[std::size_t(p.Int(0, int(other.elements.size()) - 1))];
+    const bool keyed = lists.miss.size() % 3 == 1;  // a third of them cut out
+    TemplatePtr t = Cut(other.frame, Inside(p, element), keyed);
+    if (FindPic(frame.frame, whole, std::span(&t, 1), {0x50, 0x50, 0x50}, 0.8, 0).found()) continue;
+    lists.keyed += keyed;
+    lists.miss.push_back(std::move(t));
+  }
+  lists.find = lists.miss;
+  lists.find_index = 20;
+  // A part of a line of the quest panel's text, as a script would look for a quest's name.
+  const Rect present{region.x1 + 12, region.y1 + 48, region.x1 + 12 + 63, region.y1 + 48 + 13};
+  lists.find[std::size_t(lists.find_index)] = Cut(frame.frame, present, false);
+  return lists;
+}
+
+// The earlier benchmark's close buttons and generals.
 Image CloseButton(const std::string& name) {
   Image image;
   Painter p(image, NameSeed(name));  // draws nothing itself: it only picks the sizes
@@ -206,7 +334,14 @@ Image CloseButton(const std::string& name) {
     image = Image(p.Int(26, 30), p.Int(14, 18));
     Painter q(image, NameSeed(name) + 1);
     q.Panel(0, 0, image.width, image.height, q.Color(150, 230), q.Color(60, 130), q.Color(20, 60), 2);
-    q.Text(3, 3, 2, image.height - 7, q.Color(200, 255));
+    for (int c = 0; c < 2; ++c)
+      for (int s = q.Int(3, 6); s > 0; --s) {
+        const double size = image.height - 7;
+        const double ax = 3 + c * (size + 2) + q.Uniform(0, size), ay = 3 + q.Uniform(0, size);
+        const bool across = q.Int(0, 1);
+        q.Line(ax, ay, across ? 3 + c * (size + 2) + q.Uniform(0, size) : ax, across ? ay : 3 + q.Uniform(0, size),
+               1.2, q.Color(200, 255));
+      }
     return image;
   }
   const int side = p.Int(12, 24);
@@ -247,22 +382,31 @@ Image GeneralPicture(const std::string& name) {
 
 // ---- the scene -----------------------------------------------------------------------------
 
+const Rect kWhole{0, 0, 1279, 799};
+const Rect kSmallRegion{1100, 200, 1199, 499};  // 100 x 300, over the quest panel's text
+
 struct Scene {
-  Image frame;
-  Image frame_with_first;  // the frame with the list's first button on it
+  Screen screen, menu_screen;  // menu_screen shows the menu word; screen another word there
+  Lists lists;
   std::vector<TemplatePtr> close, general;
-  int distinct_close = 0;
+  Dictionary dictionary;
+  std::vector<ColorRange> menu_colours;
 };
 
 Scene& TheScene() {
   static Scene* scene = [] {
     auto* s = new Scene;
+    s->screen = GameScreen(1, kOtherMenuWord);
+    s->menu_screen = GameScreen(1, kMenuWord);
+    const Screen other = GameScreen(2, kOtherMenuWord);
+    s->lists = MakeLists(s->screen, other, kSmallRegion);
+    // The earlier benchmark's lists, pictures written as files and read through the library.
     const auto folder = std::filesystem::temp_directory_path() / "orvo_bench_findpic";
     std::filesystem::create_directories(folder);
     std::map<std::string, bool> written;
     const auto write = [&](const std::string& list, Image (*make)(const std::string&)) {
       std::size_t start = 0;
-      while (start <= std::string(list).size()) {
+      while (start <= list.size()) {
         const std::size_t end = std::min(list.find('|', start), list.size());
         const std::string name = list.substr(start, end - start);
         if (!name.empty() && !written[name]) {
@@ -277,106 +421,140 @@ Scene& TheScene() {
     TemplateLibrary library(folder.string());
     s->close = library.GetList(kCloseList);
     s->general = library.GetList(kGeneralList);
-    for (const auto& t : s->close) s->distinct_close += t != nullptr;
-    s->frame = GameFrame();
-    s->frame_with_first = s->frame;
-    const Image& first = s->close[0]->image();
-    for (int y = 0; y < first.height; ++y)
-      for (int x = 0; x < first.width; ++x) s->frame_with_first.set(700 + x, 300 + y, first.at(x, y));
+    s->dictionary.Add(kMenuWord, orvo::sim::GenerateGlyph(kMenuWord));
+    s->menu_colours = *ParseColorRanges(kMenuColours);
     return s;
   }();
   return *scene;
 }
 
-const Rect kWhole{0, 0, 1279, 799};
-const Rect kGeneralArea{4, 4, 1276, 797};
-const Rect kSmallRegion{1100, 20, 1199, 319};  // 100 x 300, over the minimap and quest panel
+// ---- the cases -----------------------------------------------------------------------------
 
-void BM_CloseListMiss(benchmark::State& state) {
+struct Case {
+  std::string name;
+  bool text = false;  // the text search of the menu word; otherwise a picture search
+  const Image* frame = nullptr;
+  Rect region;
+  const std::vector<TemplatePtr>* templates = nullptr;
+  ColorDelta delta;
+  double similarity = 1.0;
+  bool whole = false;     // over the whole client
+  Match answer;           // what the search answers (a miss: not found)
+};
+
+std::vector<Case>& Cases() {
+  static std::vector<Case> cases;
+  return cases;
+}
+
+void MakeCases() {
   Scene& s = TheScene();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(FindPic(s.frame, kWhole, s.close, {}, 0.9, 0));
+  auto& cases = Cases();
+  const ColorDelta none{}, wide{0x50, 0x50, 0x50};
+  for (const ColorDelta delta : {none, wide})
+    for (const double similarity : {1.0, 0.9, 0.8})
+      for (const bool whole : {true, false})
+        for (const bool find : {false, true}) {
+          char name[96];
+          std::snprintf(name, sizeof name, "%s %s %.1f %s", find ? "find" : "miss",
+                        delta.zero() ? "000000" : "505050", similarity, whole ? "client" : "100x300");
+          cases.push_back({name, false, &s.screen.frame, whole ? kWhole : kSmallRegion,
+                           find ? &s.lists.find : &s.lists.miss, delta, similarity, whole, {}});
+        }
+  cases.push_back({"close list 000000 0.9 client", false, &s.screen.frame, kWhole, &s.close, none, 0.9, true, {}});
+  cases.push_back({"generals 505050 0.9 client", false, &s.screen.frame, kWhole, &s.general, wide, 0.9, true, {}});
+  cases.push_back({"text miss 0.9 menu region", true, &s.screen.frame, kMenuRegion, nullptr, none, 0.9, false, {}});
+  cases.push_back({"text find 0.9 menu region", true, &s.menu_screen.frame, kMenuRegion, nullptr, none, 0.9, false, {}});
+}
+
+Match Run(const Case& c) {
+  Scene& s = TheScene();
+  if (c.text) return FindStr(*c.frame, c.region, s.dictionary, kMenuWord, s.menu_colours, c.similarity);
+  return FindPic(*c.frame, c.region, *c.templates, c.delta, c.similarity, 0);
+}
+
+void BM_Search(benchmark::State& state, std::size_t index) {
+  const Case& c = Cases()[index];
+  for (auto _ : state) benchmark::DoNotOptimize(Run(c));
 }
 
 void BM_CopyFrame(benchmark::State& state) {
   Scene& s = TheScene();
-  std::vector<std::uint32_t> copy(s.frame.pixels.size());
+  std::vector<std::uint32_t> copy(s.screen.frame.pixels.size());
   for (auto _ : state) {
-    std::memcpy(copy.data(), s.frame.pixels.data(), copy.size() * sizeof(std::uint32_t));
+    std::memcpy(copy.data(), s.screen.frame.pixels.data(), copy.size() * sizeof(std::uint32_t));
     benchmark::ClobberMemory();
   }
 }
 
-// OpenCV's matchTemplate over the whole frame for every template of the list, with the template's
-// transparent colour as a mask, each result then thresholded for a hit: the same search, done
-// the usual way. One thread, as ours.
-void OpenCvCloseList(benchmark::State& state, bool masks) {
-  Scene& s = TheScene();
-  cv::setNumThreads(1);
-  const cv::Mat bgra(s.frame.height, s.frame.width, CV_8UC4, s.frame.pixels.data());
-  cv::Mat frame;
-  cv::cvtColor(bgra, frame, cv::COLOR_BGRA2BGR);
+#ifdef ORVO_HAVE_OPENCV
+// OpenCV doing the same search the usual way: matchTemplate over the region for every template
+// of the list up to the one that is found (all of them for a miss), each result thresholded;
+// transparent pixels masked. One thread, as ours. A template larger than the region is skipped,
+// as our search skips it.
+struct OpenCvSearch {
   struct Prepared {
     cv::Mat image, mask;
   };
+  cv::Mat region;
   std::vector<Prepared> templates;
-  for (const TemplatePtr& t : s.close) {
-    if (!t) continue;
-    Image copy = t->image();
-    cv::Mat image;
-    cv::cvtColor(cv::Mat(copy.height, copy.width, CV_8UC4, copy.pixels.data()), image, cv::COLOR_BGRA2BGR);
-    cv::Mat mask;
-    if (masks && t->transparent()) {
-      mask = cv::Mat(copy.height, copy.width, CV_8UC1);
-      for (int y = 0; y < copy.height; ++y)
-        for (int x = 0; x < copy.width; ++x) mask.at<std::uint8_t>(y, x) = t->counts(x, y) ? 255 : 0;
+  double threshold = 0;
+
+  explicit OpenCvSearch(const Case& c) {
+    Scene& s = TheScene();
+    const Image& f = *c.frame;
+    const cv::Mat bgra(f.height, f.width, CV_8UC4, const_cast<std::uint32_t*>(f.pixels.data()));
+    const cv::Rect roi(c.region.x1, c.region.y1, c.region.width(), c.region.height());
+    if (c.text) {  // ink of the menu colours, then the word's pattern over it
+      const ColorRange& range = s.menu_colours[0];
+      const auto lo = [&](int shift, int d) { return std::max(0, int(range.color >> shift & 255) - d); };
+      const auto hi = [&](int shift, int d) { return std::min(255, int(range.color >> shift & 255) + d); };
+      cv::inRange(bgra(roi), cv::Scalar(lo(0, range.delta.b), lo(8, range.delta.g), lo(16, range.delta.r), 0),
+                  cv::Scalar(hi(0, range.delta.b), hi(8, range.delta.g), hi(16, range.delta.r), 255), region);
+      const Image& glyph = s.dictionary.Find(kMenuWord)[0]->image();
+      cv::Mat pattern(glyph.height, glyph.width, CV_8UC1);
+      for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) pattern.at<std::uint8_t>(y, x) = (glyph.at(x, y) & 0xffffff) ? 255 : 0;
+      templates.push_back({pattern, {}});
+      threshold = (1 - c.similarity) * glyph.width * glyph.height * 255.0 * 255.0;
+      return;
     }
-    templates.push_back({image, mask});
+    cv::cvtColor(bgra(roi), region, cv::COLOR_BGRA2BGR);
+    const int last = c.answer.found() ? c.answer.index : int(c.templates->size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+      const TemplatePtr& t = (*c.templates)[std::size_t(i)];
+      if (!t || t->width() > region.cols || t->height() > region.rows) continue;
+      Image copy = t->image();
+      cv::Mat image;
+      cv::cvtColor(cv::Mat(copy.height, copy.width, CV_8UC4, copy.pixels.data()), image, cv::COLOR_BGRA2BGR);
+      cv::Mat mask;
+      if (t->transparent()) {
+        mask = cv::Mat(copy.height, copy.width, CV_8UC1);
+        for (int y = 0; y < copy.height; ++y)
+          for (int x = 0; x < copy.width; ++x) mask.at<std::uint8_t>(y, x) = t->counts(x, y) ? 255 : 0;
+      }
+      templates.push_back({image, mask});
+    }
   }
-  cv::Mat result;
-  for (auto _ : state) {
+  int Run() const {
+    cv::Mat result;
     int hits = 0;
     for (const Prepared& t : templates) {
-      cv::matchTemplate(frame, t.image, result, cv::TM_SQDIFF, t.mask);
+      cv::matchTemplate(region, t.image, result, cv::TM_SQDIFF, t.mask);
       double lowest;
       cv::minMaxLoc(result, &lowest);
-      hits += lowest < 1.0;
+      hits += lowest <= threshold;
     }
-    benchmark::DoNotOptimize(hits);
+    return hits;
   }
+};
+
+void BM_OpenCv(benchmark::State& state, std::size_t index) {
+  cv::setNumThreads(1);
+  const OpenCvSearch search(Cases()[index]);
+  for (auto _ : state) benchmark::DoNotOptimize(search.Run());
 }
-
-void BM_OpenCvCloseList(benchmark::State& state) { OpenCvCloseList(state, true); }
-// Without the masks OpenCV takes its fastest way (correlation by Fourier transform) but no longer
-// does the same search: transparent pixels count. The lower bound of its cost.
-void BM_OpenCvCloseListNoMasks(benchmark::State& state) { OpenCvCloseList(state, false); }
-
-void BM_GeneralListMiss(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(FindPic(s.frame, kGeneralArea, s.general, {0x50, 0x50, 0x50}, 0.9, 0));
-}
-
-void BM_CloseListSmallRegion(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(FindPic(s.frame, kSmallRegion, s.close, {}, 0.9, 0));
-}
-
-void BM_CloseListFirstOnScreen(benchmark::State& state) {
-  Scene& s = TheScene();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(FindPic(s.frame_with_first, kWhole, s.close, {}, 0.9, 0));
-}
-
-constexpr int kRepetitions = 7;
-BENCHMARK(BM_CloseListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
-BENCHMARK(BM_CopyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
-BENCHMARK(BM_OpenCvCloseList)->Unit(benchmark::kMicrosecond)->Repetitions(3)->Iterations(1);
-BENCHMARK(BM_OpenCvCloseListNoMasks)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(2);
-BENCHMARK(BM_GeneralListMiss)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
-BENCHMARK(BM_CloseListSmallRegion)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
-BENCHMARK(BM_CloseListFirstOnScreen)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->MinTime(0.2);
+#endif
 
 // Keeps the median of every benchmark while the console shows them as usual.
 class MedianRecorder : public benchmark::ConsoleReporter {
@@ -397,40 +575,55 @@ class MedianRecorder : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   Scene& s = TheScene();
-  std::printf("close list: %zu entries, %d templates; general's list: %zu entries\n", s.close.size(),
-              s.distinct_close, s.general.size());
+  MakeCases();
+  std::printf("frame: 1280 x 800 game screen; lists of %zu templates cut from another screen, %d with "
+              "transparent corners; close list %zu entries, generals %zu\n",
+              s.lists.miss.size(), s.lists.keyed, s.close.size(), s.general.size());
   // What each search answers, so that a miss is known to be a miss.
-  std::printf("close list, whole frame: %s\n",
-              FormatFindResult(FindPic(s.frame, kWhole, s.close, {}, 0.9, 0)).c_str());
-  std::printf("general's list, whole area: %s\n",
-              FormatFindResult(FindPic(s.frame, kGeneralArea, s.general, {0x50, 0x50, 0x50}, 0.9, 0)).c_str());
-  std::printf("close list, 100 x 300 region: %s\n",
-              FormatFindResult(FindPic(s.frame, kSmallRegion, s.close, {}, 0.9, 0)).c_str());
-  std::printf("close list, first one on screen at 700,300: %s\n",
-              FormatFindResult(FindPic(s.frame_with_first, kWhole, s.close, {}, 0.9, 0)).c_str());
+  for (Case& c : Cases()) {
+    c.answer = Run(c);
+    std::printf("%-34s %s\n", c.name.c_str(), FormatFindResult(c.answer).c_str());
+  }
   std::fflush(stdout);
+  benchmark::RegisterBenchmark("copy", BM_CopyFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7)->MinTime(0.1);
+  for (std::size_t i = 0; i < Cases().size(); ++i) {
+    benchmark::RegisterBenchmark(("ours/" + Cases()[i].name).c_str(), BM_Search, i)
+        ->Unit(benchmark::kMicrosecond)->Repetitions(5)->MinTime(0.05);
+#ifdef ORVO_HAVE_OPENCV
+    benchmark::RegisterBenchmark(("opencv/" + Cases()[i].name).c_str(), BM_OpenCv, i)
+        ->Unit(benchmark::kMicrosecond)->Repetitions(3)->Iterations(1);
+#endif
+  }
   MedianRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   auto& m = recorder.cpu;
-  const auto show = [&](const char* what, const char* name) {
-    if (m.count(name))
-      std::printf("%-46s %12.1f us CPU %12.1f us wall\n", what, m[name], recorder.wall[name]);
-  };
-  std::printf("\nmedians\n");
-  show("close list, whole frame, none on screen", "BM_CloseListMiss");
-  show("copy of the frame (memcpy)", "BM_CopyFrame");
-  show("OpenCV matchTemplate, close list, masks", "BM_OpenCvCloseList");
-  show("OpenCV matchTemplate, no masks (not the same)", "BM_OpenCvCloseListNoMasks");
-  show("general's list (delta 505050), none on screen", "BM_GeneralListMiss");
-  show("close list, 100 x 300 region", "BM_CloseListSmallRegion");
-  show("close list, first template on screen", "BM_CloseListFirstOnScreen");
-  if (!m.count("BM_CloseListMiss") || !m.count("BM_CopyFrame") || !m.count("BM_OpenCvCloseList"))
-    return 0;  // a filter left some out: no ratios
-  if (m.count("BM_OpenCvCloseListNoMasks"))
-    std::printf("speedup over OpenCV without masks (not the same search): %.1f\n",
-                m["BM_OpenCvCloseListNoMasks"] / m["BM_CloseListMiss"]);
-  std::printf("ratio_to_copy %.2f\n", m["BM_CloseListMiss"] / m["BM_CopyFrame"]);
-  std::printf("speedup_vs_opencv %.1f\n", m["BM_OpenCvCloseList"] / m["BM_CloseListMiss"]);
+  if (!m.count("copy")) return 0;  // a filter left the copy out: no ratios
+  const double copy = m["copy"];
+  std::printf("\nmedians, CPU of the searching thread (wall beside)\n");
+  std::printf("%-34s %11.1f us %11.1f us\n", "copy of the frame (memcpy)", copy, recorder.wall["copy"]);
+  std::printf("%-34s %13s %14s %8s %8s %9s\n", "case", "ours CPU", "ours wall", "copies", "opencv", "speedup");
+  double worst_ratio = 0, worst_speedup = 1e300, findstr_miss = -1;
+  bool have_opencv = false;
+  for (const Case& c : Cases()) {
+    const std::string ours = "ours/" + c.name, theirs = "opencv/" + c.name;
+    if (!m.count(ours)) continue;
+    const double t = m[ours], ratio = t / copy;
+    if (c.whole && !c.answer.found()) worst_ratio = std::max(worst_ratio, ratio);
+    if (c.text && !c.answer.found()) findstr_miss = t;
+    char opencv[32] = "n/a", speedup[32] = "n/a";
+    if (m.count(theirs)) {
+      have_opencv = true;
+      worst_speedup = std::min(worst_speedup, m[theirs] / t);
+      std::snprintf(opencv, sizeof opencv, "%.0f", m[theirs]);
+      std::snprintf(speedup, sizeof speedup, "%.0f", m[theirs] / t);
+    }
+    std::printf("%-34s %10.1f us %11.1f us %8.2f %8s %9s\n", c.name.c_str(), t, recorder.wall[ours], ratio,
+                opencv, speedup);
+  }
+  std::printf("worst_ratio_to_copy %.2f\n", worst_ratio);
+  if (have_opencv) std::printf("worst_speedup_vs_opencv %.1f\n", worst_speedup);
+  else std::printf("worst_speedup_vs_opencv n/a\n");
+  std::printf("findstr_miss_us %.1f\n", findstr_miss);
   return 0;
 }
