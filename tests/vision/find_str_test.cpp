@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
+
 #include "art.h"
+#include "reference_find_pic.h"
 
 namespace orvo::vision {
 namespace {
@@ -57,6 +61,62 @@ TEST(FindStr, SimilarityCountsInkAndBackgroundAlike) {
   const auto yellow = ParseColorRanges("ffc800-000000");
   EXPECT_FALSE(FindStr(screen, {0, 0, 4, 4}, dictionary, "取消", *yellow, 0.9).found());
   EXPECT_EQ(FindStr(screen, {0, 0, 4, 4}, dictionary, "取消", *yellow, 0.88), (Match{0, 1, 1}));
+}
+
+// The text search against the plain picture search of the region's ink on random cases: patterns
+// wider than 64 pixels, regions cut anywhere, near copies of the pattern and other ink about.
+TEST(FindStr, AgreesWithThePlainSearchOfTheInk) {
+  std::mt19937 rng(11);
+  const auto Int = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const std::uint32_t kInkColour = 0xffc800, kOtherInk = 0xffffff;
+  const auto colours = ParseColorRanges("ffc800-303030|ffffff-000000");
+  ASSERT_TRUE(colours);
+  int found = 0;
+  for (int round = 0; round < 300; ++round) {
+    Glyph glyph;
+    glyph.width = Int(1, round % 3 == 0 ? 140 : 30);
+    glyph.height = Int(1, 14);
+    for (int i = 0; i < glyph.width * glyph.height; ++i) glyph.ink.push_back(Int(0, 9) < 4);
+    Dictionary dictionary;
+    dictionary.Add("字", glyph);
+    Image screen(Int(1, 200), Int(1, 40));
+    for (auto& p : screen.pixels) {
+      const int kind = Int(0, 9);
+      p = 0xff000000u | (kind < 2 ? kOtherInk : kind < 4 ? kInkColour + Int(-0x20, 0x20) : 0x202020 + Int(0, 0x40));
+    }
+    // Copies of the pattern with a few pixels flipped, so that near misses and finds occur.
+    for (int copies = Int(0, 3); copies > 0 && glyph.width <= screen.width && glyph.height <= screen.height;
+         --copies) {
+      const int x0 = Int(0, screen.width - glyph.width), y0 = Int(0, screen.height - glyph.height);
+      for (int y = 0; y < glyph.height; ++y)
+        for (int x = 0; x < glyph.width; ++x) {
+          const bool ink = glyph.at(x, y) != (Int(0, 99) < 6);
+          screen.set(x0 + x, y0 + y, 0xff000000u | (ink ? kInkColour : 0x202020));
+        }
+    }
+    const Rect region{Int(-3, screen.width / 2), Int(-3, screen.height / 2), Int(0, screen.width + 3),
+                      Int(0, screen.height + 3)};
+    const double similarity = std::array{1.0, 0.95, 0.9, 0.8, 0.5}[std::size_t(Int(0, 4))];
+    const Rect area{std::max(region.x1, 0), std::max(region.y1, 0), std::min(region.x2, screen.width - 1),
+                    std::min(region.y2, screen.height - 1)};
+    Match expected;
+    if (!area.empty()) {
+      Image ink(area.width(), area.height());
+      for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x) {
+          const std::uint32_t p = screen.at(area.x1 + x, area.y1 + y);
+          const bool inked = (*colours)[0].contains(p) || (*colours)[1].contains(p);
+          ink.set(x, y, inked ? 0xffffffffu : 0xff000000u);
+        }
+      const Match m = testing::ReferenceFindPic(ink, {0, 0, ink.width - 1, ink.height - 1},
+                                                dictionary.Find("字"), ColorDelta{}, similarity, 0);
+      if (m.found()) expected = Match{1, m.x + area.x1, m.y + area.y1};
+    }
+    found += expected.found();
+    EXPECT_EQ(FindStr(screen, region, dictionary, "没有|字", *colours, similarity), expected)
+        << "round " << round;
+  }
+  EXPECT_GT(found, 30) << "the cases find something often enough to test it";
 }
 
 TEST(Dictionary, RejectsMalformedLinesWithTheirNumber) {
