@@ -21,16 +21,45 @@ struct Run {
   int y = 0, x = 0;
 };
 
-// How many disjoint runs of `length` counted pixels the template holds at most.
-int MostRuns(const Template& t, int length) {
+// The fewest distinct colours a run of a template with this budget must hold. Where one differing
+// pixel already rejects a position, any run will do. Otherwise each run found on screen costs a
+// check that counts up to budget + 1 differences, and runs of one colour are met all over flat
+// panels: templates without enough varied runs are left to the direct scan, whose proofs
+// reject flat areas cheaply.
+int LeastColors(int budget) { return budget == 0 ? 1 : 2; }
+
+bool Varied(const std::uint32_t* run, int length, int least_colors) {
+  if (least_colors <= 1) return true;
+  std::uint32_t seen[kMaxLength + kMaxStep];
+  int distinct = 0;
+  for (int i = 0; i < length; ++i) {
+    const std::uint32_t c = Rgb(run[i]);
+    if (std::find(seen, seen + distinct, c) == seen + distinct) seen[distinct++] = c;
+  }
+  return distinct >= least_colors;
+}
+
+// How many disjoint runs of `length` counted pixels of at least `least_colors` colours the
+// template holds (taken greedily from the left of each segment).
+int MostRuns(const Template& t, int length, int least_colors) {
   int runs = 0;
-  for (const Segment& s : t.analysis().segments) runs += s.length / length;
+  for (const Segment& s : t.analysis().segments) {
+    const std::uint32_t* row = t.image().row(s.y);
+    for (int x = s.x; x + length <= s.x + s.length;) {
+      if (!Varied(row + x, length, least_colors)) {
+        ++x;
+        continue;
+      }
+      ++runs;
+      x += length;
+    }
+  }
   return runs;
 }
 
 // Runs whose pixels are least likely to appear by chance: more distinct colours first (a run of
 // one colour matches any flat patch of it), then colours that are rare in the template.
-std::vector<Run> ChooseRuns(const Template& t, int length, int wanted) {
+std::vector<Run> ChooseRuns(const Template& t, int length, int wanted, int least_colors) {
   const detail::TemplateAnalysis& a = t.analysis();
   const int width = t.width();
   struct Scored {
@@ -46,7 +75,7 @@ std::vector<Run> ChooseRuns(const Template& t, int length, int wanted) {
         colors.insert(Rgb(t.image().at(x + i, s.y)));
         commonness += a.color_count[std::size_t(s.y) * width + x + i];
       }
-      candidates.push_back({{s.y, x}, int(colors.size()), commonness});
+      if (int(colors.size()) >= least_colors) candidates.push_back({{s.y, x}, int(colors.size()), commonness});
     }
   }
   std::stable_sort(candidates.begin(), candidates.end(), [](const Scored& a, const Scored& b) {
@@ -64,11 +93,20 @@ std::vector<Run> ChooseRuns(const Template& t, int length, int wanted) {
     runs.push_back(c.run);
   }
   if (int(runs.size()) == wanted) return runs;
-  // The greedy choice left gaps too short to use; runs packed from the left always fit.
+  // The greedy choice left gaps too short to use; runs packed from the left as MostRuns counts
+  // them always fit.
   runs.clear();
-  for (const Segment& s : a.segments)
-    for (int x = s.x; x + length <= s.x + s.length && int(runs.size()) < wanted; x += length)
+  for (const Segment& s : a.segments) {
+    const std::uint32_t* row = t.image().row(s.y);
+    for (int x = s.x; x + length <= s.x + s.length && int(runs.size()) < wanted;) {
+      if (!Varied(row + x, length, least_colors)) {
+        ++x;
+        continue;
+      }
       runs.push_back({s.y, x});
+      x += length;
+    }
+  }
   return runs;
 }
 
@@ -92,7 +130,8 @@ Choice ChooseShape(std::span<const TemplatePtr> templates, std::span<const int> 
       double cost = PassCost(length, step);
       for (std::size_t i = 0; i < templates.size(); ++i) {
         if (!templates[i] || budgets[i] < 0) continue;
-        if (MostRuns(*templates[i], length + step - 1) <= budgets[i]) cost += ScanCost(budgets[i]);
+        if (MostRuns(*templates[i], length + step - 1, LeastColors(budgets[i])) <= budgets[i])
+          cost += ScanCost(budgets[i]);
       }
       if (cost < best.cost) best = {length, step, cost};
     }
@@ -167,9 +206,9 @@ std::shared_ptr<const ExactListPlan> BuildExactListPlan(std::span<const Template
   for (std::size_t i = 0; i < templates.size(); ++i) {
     const Template* t = templates[i].get();
     const int budget = plan->budgets[i];
-    if (!t || budget < 0 || MostRuns(*t, run_length) <= budget) continue;
+    if (!t || budget < 0 || MostRuns(*t, run_length, LeastColors(budget)) <= budget) continue;
     plan->in_pass[i] = true;
-    for (const Run& run : ChooseRuns(*t, run_length, budget + 1)) {
+    for (const Run& run : ChooseRuns(*t, run_length, budget + 1, LeastColors(budget))) {
       for (int shift = 0; shift < shape.step; ++shift) {
         std::uint32_t pixels[kMaxLength];
         for (int j = 0; j < shape.length; ++j) pixels[j] = t->image().at(run.x + shift + j, run.y);

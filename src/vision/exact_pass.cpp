@@ -207,7 +207,19 @@ Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan&
     if (plan.in_pass[i] || !plan.templates[i] || plan.budgets[i] < 0) continue;
     entries.push_back({plan.templates[i].get(), int(i), plan.budgets[i], findings.range(i)});
   }
-  if (const Match m = ScanList(image, entries, ColorDelta{}, direction); m.found()) return m;
+  // Over a large area, the proofs of whole blocks and cells pay for their ranges.
+  const std::int64_t positions = std::int64_t(area.width()) * area.height();
+  thread_local WindowRanges ranges;
+  thread_local TileRanges tiles;
+  const bool worth_ranges = !entries.empty() && positions >= 4096;
+  if (worth_ranges) {
+    ComputeWindowRanges(image, area, ranges);
+    ComputeTileRanges(image, area, tiles);
+  }
+  if (const Match m = ScanList(image, entries, ColorDelta{}, direction, worth_ranges ? &ranges : nullptr,
+                               worth_ranges ? &tiles : nullptr);
+      m.found())
+    return m;
   return findings.Result();
 }
 

@@ -69,8 +69,13 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
   if (entries.empty()) return {};
   // Kept by the thread: a large search a few times a second should not ask for fresh memory.
   thread_local detail::WindowRanges ranges;
-  if (worth_ranges) detail::ComputeWindowRanges(image, area, ranges);
-  return detail::ScanList(image, entries, delta, direction, worth_ranges ? &ranges : nullptr);
+  thread_local detail::TileRanges tiles;
+  if (worth_ranges) {
+    detail::ComputeWindowRanges(image, area, ranges);
+    detail::ComputeTileRanges(image, area, tiles);
+  }
+  return detail::ScanList(image, entries, delta, direction, worth_ranges ? &ranges : nullptr,
+                          worth_ranges ? &tiles : nullptr);
 }
 
 }  // namespace orvo::vision

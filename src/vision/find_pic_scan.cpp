@@ -24,10 +24,16 @@ struct Tests {
   std::vector<std::ptrdiff_t> cell_offset;  // from the position's window in `ranges`
   std::vector<std::uint32_t> cell_low, cell_high, cell_counted;  // widened by the deltas
 
+  // The template's groups for the proof over whole blocks of positions, when tiles are at hand.
+  const TileRanges* tiles = nullptr;
+  std::vector<std::ptrdiff_t> group_offset;  // from the block's square in `tiles`
+  std::vector<std::uint32_t> group_low, group_high, group_counted;  // widened by the deltas
+
   // The same values repeated once per lane, so that the vector code loads them: compilers build
   // a vector of one repeated value with a chain of inserts more often than with a broadcast.
   static constexpr int kLanes = 8;
   std::vector<std::uint32_t> rgb_lanes, cell_low_lanes, cell_high_lanes, cell_counted_lanes;
+  std::vector<std::uint32_t> group_low_lanes, group_high_lanes, group_counted_lanes;
   std::uint32_t budget_lanes[kLanes] = {}, delta_lanes[kLanes] = {};
 
   static void Repeat(const std::vector<std::uint32_t>& values, std::vector<std::uint32_t>& lanes) {
@@ -39,6 +45,9 @@ struct Tests {
     Repeat(cell_low, cell_low_lanes);
     Repeat(cell_high, cell_high_lanes);
     Repeat(cell_counted, cell_counted_lanes);
+    Repeat(group_low, group_low_lanes);
+    Repeat(group_high, group_high_lanes);
+    Repeat(group_counted, group_counted_lanes);
     for (int i = 0; i < kLanes; ++i) {
       budget_lanes[i] = std::uint32_t(budget);
       delta_lanes[i] = delta_word;
@@ -46,20 +55,69 @@ struct Tests {
   }
 };
 
-// A cell's channel ranges widened by the deltas, clamped to 0..255; alpha 0 below and 0xff
-// above, so that alpha never proves anything.
-void AddCell(Tests& tests, const Cell& cell, ColorDelta delta) {
+// Channel ranges widened by the deltas, clamped to 0..255; alpha 0 below and 0xff above, so that
+// alpha never proves anything.
+void Widen(std::uint32_t& low, std::uint32_t& high, ColorDelta delta) {
   const int d[3] = {delta.b, delta.g, delta.r};
-  std::uint32_t low = 0, high = 0xff000000u;
+  std::uint32_t wide_low = 0, wide_high = 0xff000000u;
   for (int c = 0; c < 3; ++c) {
-    const int lo = int(cell.low >> (8 * c) & 255) - d[c], hi = int(cell.high >> (8 * c) & 255) + d[c];
-    low |= std::uint32_t(lo < 0 ? 0 : lo) << (8 * c);
-    high |= std::uint32_t(hi > 255 ? 255 : hi) << (8 * c);
+    const int lo = int(low >> (8 * c) & 255) - d[c], hi = int(high >> (8 * c) & 255) + d[c];
+    wide_low |= std::uint32_t(lo < 0 ? 0 : lo) << (8 * c);
+    wide_high |= std::uint32_t(hi > 255 ? 255 : hi) << (8 * c);
   }
+  low = wide_low, high = wide_high;
+}
+
+void AddCell(Tests& tests, const Cell& cell, ColorDelta delta) {
+  std::uint32_t low = cell.low, high = cell.high;
+  Widen(low, high, delta);
   tests.cell_offset.push_back(std::ptrdiff_t(cell.dy) * tests.ranges->columns + cell.dx);
   tests.cell_low.push_back(low);
   tests.cell_high.push_back(high);
   tests.cell_counted.push_back(std::uint32_t(cell.counted));
+}
+
+void AddGroup(Tests& tests, const Group& group, ColorDelta delta) {
+  std::uint32_t low = group.low, high = group.high;
+  Widen(low, high, delta);
+  tests.group_offset.push_back(tests.tiles->index(group.cell_x, group.cell_y));
+  tests.group_low.push_back(low);
+  tests.group_high.push_back(high);
+  tests.group_counted.push_back(std::uint32_t(group.counted));
+}
+
+// Puts first the groups most often proven to differ at a sample of the blocks, as the cells below.
+void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
+  constexpr int kSamples = 8;
+  const TileRanges& r = *tests.tiles;
+  const std::size_t n = tests.group_offset.size();
+  std::vector<int> proofs(n, 0);
+  for (int i = 0; i < kSamples; ++i) {
+    const int bj = int(std::int64_t(blocks_y) * (2 * i + 1) / (2 * kSamples));
+    for (int j = 0; j < kSamples; ++j) {
+      const int bi = int(std::int64_t(blocks_x) * (2 * j + 1) / (2 * kSamples));
+      const std::ptrdiff_t square = r.index(bi, bj);
+      for (std::size_t g = 0; g < n; ++g) {
+        const std::ptrdiff_t at = square + tests.group_offset[g];
+        bool differs = false;
+        for (int shift = 0; shift < 24 && !differs; shift += 8)
+          differs = (r.low[at] >> shift & 255) > (tests.group_high[g] >> shift & 255) ||
+                    (r.high[at] >> shift & 255) < (tests.group_low[g] >> shift & 255);
+        if (differs) proofs[g] += int(tests.group_counted[g]);
+      }
+    }
+  }
+  std::vector<std::size_t> order(n);
+  for (std::size_t g = 0; g < n; ++g) order[g] = g;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return proofs[a] > proofs[b]; });
+  const Tests copy = tests;
+  for (std::size_t i = 0; i < n; ++i) {
+    tests.group_offset[i] = copy.group_offset[order[i]];
+    tests.group_low[i] = copy.group_low[order[i]];
+    tests.group_high[i] = copy.group_high[order[i]];
+    tests.group_counted[i] = copy.group_counted[order[i]];
+  }
 }
 
 // Whether the cell (widened) is proven to differ at the window `at` of the ranges.
@@ -109,8 +167,15 @@ bool WorthOrdering(const PositionRange& range) {
 }
 
 Tests LayOut(const Template& t, const Image& image, const PositionRange& range, ColorDelta delta,
-             int budget, const WindowRanges* ranges) {
+             int budget, const WindowRanges* ranges, const TileRanges* tiles) {
   Tests tests;
+  if (tiles && tiles->columns > 0 && range.x1 == tiles->x0 && range.y1 == tiles->y0) {
+    tests.tiles = tiles;
+    for (const Group& group : t.analysis().groups) AddGroup(tests, group, delta);
+    const int blocks_x = (range.x2 - range.x1) / kTileSide + 1, blocks_y = (range.y2 - range.y1) / kTileSide + 1;
+    if (tests.group_offset.empty()) tests.tiles = nullptr;
+    else if (blocks_x * blocks_y >= 64) OrderGroupsByScreen(tests, blocks_x, blocks_y);
+  }
   if (ranges && ranges->columns > 0) {
     tests.ranges = ranges;
     for (const Cell& cell : t.analysis().cells) AddCell(tests, cell, delta);
@@ -211,6 +276,46 @@ template <int W>
   return false;
 }
 
+// Of W neighbouring blocks of positions from block (bi, bj), a bit for each whose every position
+// is proven by its differing groups alone to have more differing pixels than the budget.
+template <int W>
+[[gnu::always_inline]] inline std::uint32_t RejectedBlocks(int bi, int bj, const Tests& tests) {
+  using L = Lanes<W>;
+  using U32 = typename L::U32;
+  const TileRanges& r = *tests.tiles;
+  const std::ptrdiff_t square = r.index(bi, bj);
+  const std::uint32_t* low = r.low.data() + square;
+  const std::uint32_t* high = r.high.data() + square;
+  const U32 budget = L::Load(tests.budget_lanes);
+  U32 proven = budget - budget;
+  const std::size_t n = tests.group_offset.size();
+  for (std::size_t g = 0; g < n; ++g) {
+    const std::ptrdiff_t at = tests.group_offset[g];
+    const std::size_t lanes = g * Tests::kLanes;
+    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Load(tests.group_high_lanes.data() + lanes)) |
+                        L::SomeChannelAbove(L::Load(tests.group_low_lanes.data() + lanes), L::Load(high + at));
+    proven += differs & L::Load(tests.group_counted_lanes.data() + lanes);
+    if ((g & 3) == 3 && !L::Any((U32)(proven <= budget))) return (1u << W) - 1;
+  }
+  const U32 rejected = (U32)(proven > budget);
+  std::uint32_t bits = 0;
+  for (int lane = 0; lane < W; ++lane) bits |= (rejected[lane] & 1u) << lane;
+  return bits;
+}
+
+// Which blocks of one band of 8 rows of positions (block row bj) are left to look at: one byte
+// per block column.
+template <int W>
+[[gnu::always_inline]] inline void SurvivingBlocks(int bj, int blocks, const Tests& tests,
+                                                   std::vector<std::uint8_t>& alive) {
+  alive.assign(std::size_t(blocks), 1);
+  for (int bi = 0; bi < blocks; bi += W) {
+    const std::uint32_t rejected = RejectedBlocks<W>(bi, bj, tests);
+    for (int lane = 0; lane < W && bi + lane < blocks; ++lane)
+      alive[std::size_t(bi + lane)] = !(rejected >> lane & 1);
+  }
+}
+
 // W positions from (x, y): the cells first, the pixels only where the cells leave doubt.
 template <int W>
 [[gnu::always_inline]] inline int Chunk(const std::uint32_t* row, int x, int y, const Tests& tests,
@@ -223,6 +328,27 @@ template <int W>
 // last chunk overlaps the one before rather than leaving a rest (positions it sees again did not
 // match before, so they cannot be reported twice). Rows narrower than W go one by one. Returns
 // the first matching x in the row's direction, or -1.
+template <int W>
+[[gnu::always_inline]] inline int ScanRow(const std::uint32_t* row, int y, int x1, int x2,
+                                          const Tests& tests, ColorDelta delta,
+                                          bool right_to_left);
+
+// A row of positions whose blocks of 8 (from x1) are looked at only where `alive` says so.
+template <int W>
+[[gnu::always_inline]] inline int ScanRowBlocks(const std::uint32_t* row, int y, int x1, int x2,
+                                                const Tests& tests, ColorDelta delta,
+                                                bool right_to_left,
+                                                const std::vector<std::uint8_t>& alive) {
+  const int blocks = int(alive.size());
+  for (int k = 0; k < blocks; ++k) {
+    const int bi = right_to_left ? blocks - 1 - k : k;
+    if (!alive[std::size_t(bi)]) continue;
+    const int from = x1 + bi * kTileSide, to = std::min(x2, from + kTileSide - 1);
+    if (const int x = ScanRow<W>(row, y, from, to, tests, delta, right_to_left); x >= 0) return x;
+  }
+  return -1;
+}
+
 template <int W>
 [[gnu::always_inline]] inline int ScanRow(const std::uint32_t* row, int y, int x1, int x2,
                                           const Tests& tests, ColorDelta delta,
@@ -266,12 +392,28 @@ template <int W>
   }
   Match found;
   std::size_t searched = entries.size();  // entries from here on can no longer win
+  // Per entry with tiles: the band of 8 rows its surviving blocks were worked out for.
+  thread_local std::vector<std::vector<std::uint8_t>> alive;
+  std::vector<int> band(entries.size(), -1);
+  if (alive.size() < entries.size()) alive.resize(entries.size());
   for (int i = 0; i <= bottom - top && searched > 0; ++i) {
     const int y = bottom_up ? bottom - i : top + i;
     const std::uint32_t* row = image.row(y);
     for (std::size_t e = 0; e < searched; ++e) {
       const PositionRange& range = entries[e].range;
       if (y < range.y1 || y > range.y2) continue;
+      if (tests[e].tiles) {
+        const int bj = (y - range.y1) / kTileSide;
+        if (band[e] != bj) {
+          SurvivingBlocks<W>(bj, (range.x2 - range.x1) / kTileSide + 1, tests[e], alive[e]);
+          band[e] = bj;
+        }
+        const int x = ScanRowBlocks<W>(row, y, range.x1, range.x2, tests[e], delta, right_to_left, alive[e]);
+        if (x < 0) continue;
+        found = Match{entries[e].index, x, y};
+        searched = e;
+        break;
+      }
       const int x = ScanRow<W>(row, y, range.x1, range.x2, tests[e], delta, right_to_left);
       if (x < 0) continue;
       found = Match{entries[e].index, x, y};
@@ -319,13 +461,13 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
 }
 
 Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
-               int direction, const WindowRanges* ranges) {
+               int direction, const WindowRanges* ranges, const TileRanges* tiles) {
   std::vector<ScanEntry> useful;
   std::vector<Tests> tests;
   for (const ScanEntry& e : entries) {
     if (e.budget < 0 || e.range.empty()) continue;
     useful.push_back(e);
-    tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, ranges));
+    tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, ranges, tiles));
   }
   if (useful.empty()) return {};
   ScanFunction scan = ScanPortable;

@@ -10,6 +10,7 @@
 #include "vision/find_result.h"
 #include "vision/image.h"
 #include "vision/template.h"
+#include "vision/tile_ranges.h"
 #include "vision/window_ranges.h"
 
 namespace orvo::vision::detail {
@@ -46,9 +47,12 @@ struct ScanEntry {
 };
 
 // The first entry, in the given order, that matches anywhere in its range, at its first position
-// in `direction` order. With `ranges` (of an area holding every range's templates), whole cells
-// proven to differ reject most positions before any pixel is compared.
+// in `direction` order. With `tiles` (of the area whose top-left corner starts every range),
+// groups of pixels proven to differ over whole blocks of 8 x 8 positions reject those blocks;
+// with `ranges` (of an area holding every range's templates), whole cells proven to differ
+// reject most of the remaining positions before any pixel is compared.
 Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
-               int direction, const WindowRanges* ranges = nullptr);
+               int direction, const WindowRanges* ranges = nullptr,
+               const TileRanges* tiles = nullptr);
 
 }  // namespace orvo::vision::detail

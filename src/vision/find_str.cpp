@@ -88,13 +88,44 @@ PatternBits PatternOf(const Template& pattern) {
   return p;
 }
 
-// The first position in reading order where the pattern differs in at most `budget` pixels:
-// one XOR and one population count per 64 pixels of a row, stopping at the row that passes
-// the budget.
-std::optional<Match> FirstPosition(const InkBits& ink, const PatternBits& p, int budget) {
+// How many ink pixels every rectangle of the region holds, from sums of the rectangles that
+// start at its top-left corner.
+class InkCounts {
+ public:
+  explicit InkCounts(const InkBits& ink) : stride_(ink.width + 1), sums_(std::size_t(stride_) * (ink.height + 1), 0) {
+    for (int y = 0; y < ink.height; ++y) {
+      const std::uint64_t* row = ink.row(y);
+      int in_row = 0;
+      for (int x = 0; x < ink.width; ++x) {
+        in_row += int(row[x >> 6] >> (x & 63) & 1);
+        sums_[std::size_t(y + 1) * stride_ + x + 1] = sums_[std::size_t(y) * stride_ + x + 1] + in_row;
+      }
+    }
+  }
+  int Count(int x, int y, int w, int h) const {
+    const auto at = [&](int cx, int cy) { return sums_[std::size_t(cy) * stride_ + cx]; };
+    return at(x + w, y + h) - at(x, y + h) - at(x + w, y) + at(x, y);
+  }
+
+ private:
+  int stride_;
+  std::vector<int> sums_;
+};
+
+// The first position in reading order where the pattern differs in at most `budget` pixels.
+// A position whose ink count is further than the budget from the pattern's cannot match (each
+// pixel of ink too many or too few differs), which rules out most positions at once; the rest
+// are compared with one XOR and one population count per 64 pixels of a row, stopping at the
+// row that passes the budget.
+std::optional<Match> FirstPosition(const InkBits& ink, const InkCounts& counts, const PatternBits& p,
+                                   int budget) {
+  int pattern_ink = 0;
+  for (std::uint64_t word : p.bits) pattern_ink += std::popcount(word);
   const int last_y = ink.height - p.height, last_x = ink.width - p.width;
   for (int y = 0; y <= last_y; ++y) {
     for (int x = 0; x <= last_x; ++x) {
+      const int surplus = counts.Count(x, y, p.width, p.height) - pattern_ink;
+      if (surplus > budget || surplus < -budget) continue;
       int differing = 0;
       for (int r = 0; r < p.height && differing <= budget; ++r) {
         const std::uint64_t* screen = ink.row(y + r);
@@ -122,6 +153,7 @@ Match FindStr(const Image& image, const Rect& region, const Dictionary& dictiona
                   std::min(region.x2, image.width - 1), std::min(region.y2, image.height - 1)};
   if (area.empty() || colours.empty()) return {};
   const InkBits ink = InkOf(image, area, colours);
+  const InkCounts counts(ink);
   const std::vector<std::string> list = text::Split(words, "|");
   for (std::size_t index = 0; index < list.size(); ++index) {
     Match best;
@@ -129,7 +161,7 @@ Match FindStr(const Image& image, const Rect& region, const Dictionary& dictiona
       if (pattern->width() > ink.width || pattern->height() > ink.height) continue;
       const int budget = MismatchBudget(pattern->counted(), similarity);
       if (budget < 0) continue;
-      const std::optional<Match> m = FirstPosition(ink, PatternOf(*pattern), budget);
+      const std::optional<Match> m = FirstPosition(ink, counts, PatternOf(*pattern), budget);
       if (m && (!best.found() || ReadsEarlier(*m, best))) best = *m;
     }
     if (best.found()) return Match{int(index), best.x + area.x1, best.y + area.y1};

@@ -5,6 +5,7 @@
 
 #include "vision/color.h"
 #include "vision/template_analysis.h"
+#include "vision/tile_ranges.h"
 #include "vision/window_ranges.h"
 
 namespace orvo::vision {
@@ -64,6 +65,52 @@ std::vector<detail::Cell> Cells(const Template& t) {
   return cells;
 }
 
+// The pixels of each 8 x 8 cell in groups whose channels spread at most kSpread, at most
+// kMostGroups a cell (further colours join the group they widen least).
+std::vector<detail::Group> Groups(const Template& t) {
+  constexpr int side = detail::kTileSide;
+  constexpr int kSpread = 24;
+  constexpr std::size_t kMostGroups = 4;
+  const auto channel = [](std::uint32_t p, int c) { return int(p >> (8 * c) & 255); };
+  const auto widened = [&](const detail::Group& g, std::uint32_t p) {
+    int widest = 0;
+    for (int c = 0; c < 3; ++c)
+      widest = std::max(widest, std::max(channel(g.high, c), channel(p, c)) -
+                                    std::min(channel(g.low, c), channel(p, c)));
+    return widest;
+  };
+  std::vector<detail::Group> groups;
+  for (int cy = 0; cy * side < t.height(); ++cy)
+    for (int cx = 0; cx * side < t.width(); ++cx) {
+      std::vector<std::uint32_t> colours;
+      for (int y = cy * side; y < std::min(t.height(), cy * side + side); ++y)
+        for (int x = cx * side; x < std::min(t.width(), cx * side + side); ++x)
+          if (t.counts(x, y)) colours.push_back(Rgb(t.image().at(x, y)));
+      std::sort(colours.begin(), colours.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return channel(a, 0) + channel(a, 1) + channel(a, 2) < channel(b, 0) + channel(b, 1) + channel(b, 2);
+      });
+      std::vector<detail::Group> cell;
+      for (std::uint32_t p : colours) {
+        detail::Group* best = nullptr;
+        for (detail::Group& g : cell)
+          if (!best || widened(g, p) < widened(*best, p)) best = &g;
+        if (!best || (widened(*best, p) > kSpread && cell.size() < kMostGroups)) {
+          cell.push_back({cx, cy, 0, p, p});
+          best = &cell.back();
+        }
+        ++best->counted;
+        std::uint32_t low = 0, high = 0;
+        for (int c = 0; c < 3; ++c) {
+          low |= std::uint32_t(std::min(channel(best->low, c), channel(p, c))) << (8 * c);
+          high |= std::uint32_t(std::max(channel(best->high, c), channel(p, c))) << (8 * c);
+        }
+        best->low = low, best->high = high;
+      }
+      groups.insert(groups.end(), cell.begin(), cell.end());
+    }
+  return groups;
+}
+
 std::unique_ptr<detail::TemplateAnalysis> Analyse(const Template& t) {
   auto analysis = std::make_unique<detail::TemplateAnalysis>();
   const Image& image = t.image();
@@ -85,6 +132,7 @@ std::unique_ptr<detail::TemplateAnalysis> Analyse(const Template& t) {
     }
   }
   analysis->cells = Cells(t);
+  analysis->groups = Groups(t);
   std::stable_sort(analysis->order.begin(), analysis->order.end(),
                    [&](const detail::PixelTest& a, const detail::PixelTest& b) {
                      const int ca = count[a.rgb], cb = count[b.rgb];

@@ -26,6 +26,14 @@ struct Cell {
   std::uint32_t low = 0, high = 0;  // per channel byte, alpha 0
 };
 
+// Counted pixels of nearby colours within one 8 x 8 cell of the template (on a grid from its
+// top-left corner), and the range of each channel over them; see tile_ranges.h.
+struct Group {
+  int cell_x = 0, cell_y = 0;  // the cell's column and row
+  int counted = 0;
+  std::uint32_t low = 0, high = 0;  // per channel byte, alpha 0
+};
+
 struct TemplateAnalysis {
   // Every counted pixel, the ones least likely to match a random place first: colours that are
   // rare within the template itself come first (a button's body colour is likely to be around
@@ -36,6 +44,9 @@ struct TemplateAnalysis {
   // The whole cells that hold counted pixels, narrowest ranges first: those are the cells most
   // often proven to differ.
   std::vector<Cell> cells;
+  // The groups of every cell: one per colour of a cell of two-colour text, one for a cell of a
+  // flat or slowly changing panel.
+  std::vector<Group> groups;
   // How many pixels of the template share each pixel's colour, row-major.
   std::vector<int> color_count;
 };

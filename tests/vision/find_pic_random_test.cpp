@@ -215,6 +215,35 @@ TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
   EXPECT_LT(found, cases * 9 / 10);
 }
 
+// Screens of flat panels in two or three colours (as interface panels and two-colour text) and
+// templates of several 8 x 8 cells cut from them, so that whole blocks of positions are rejected
+// by the groups of each cell: exact colours and wide deltas, planted copies with up to k (and
+// sometimes more) changed pixels, some with transparent pixels, in every direction.
+TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
+  RandomCases r(5);
+  int cases = 0, found = 0;
+  for (int i = 0; i < 40; ++i) {
+    const Image image = r.Blocks(r.Int(72, 96), r.Int(72, 96), r.Int(2, 3));
+    const ColorDelta delta = r.Chance(0.5) ? ColorDelta{} : ColorDelta{0x50, 0x50, 0x50};
+    const double similarity = std::vector<double>{1.0, 0.9, 0.8}[r.Int(0, 2)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 2); n > 0; --n) {
+      const int w = r.Int(12, 32), h = r.Int(12, 32);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      list.push_back(r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255));
+    }
+    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const int direction = r.Int(0, 3);
+    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, cases / 5);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
 TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
