@@ -561,7 +561,9 @@ class MedianRecorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
+      // A single run stands for its median; with repetitions the median follows the runs.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (!median && (run.run_type == Run::RT_Aggregate || run.repetitions > 1)) continue;
       cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
       wall[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
@@ -590,8 +592,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ours/" + Cases()[i].name).c_str(), BM_Search, i)
         ->Unit(benchmark::kMicrosecond)->Repetitions(5)->MinTime(0.05);
 #ifdef ORVO_HAVE_OPENCV
+    // Over the whole client OpenCV takes seconds a search: once is enough to compare.
     benchmark::RegisterBenchmark(("opencv/" + Cases()[i].name).c_str(), BM_OpenCv, i)
-        ->Unit(benchmark::kMicrosecond)->Repetitions(3)->Iterations(1);
+        ->Unit(benchmark::kMicrosecond)->Repetitions(Cases()[i].whole ? 1 : 3)->Iterations(1);
 #endif
   }
   MedianRecorder recorder;
