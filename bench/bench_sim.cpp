@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "plugin/engine_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "sim/sim_desktop.h"
 #include "vision/find_pic.h"
 #include "vision/template_library.h"

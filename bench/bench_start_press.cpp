@@ -12,19 +12,20 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/host.h"
+#include "runtime/host.h"
 #include "platform/empty_desktop.h"
 #include "plugin/recording_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/marks.h"
 #include "runtime/start_buttons.h"
+#include "tasks/start_buttons.h"
 #include "runtime/thread.h"
 
 namespace {
 
 using namespace orvo;
 
-class SilentHost : public app::Host {
+class SilentHost : public runtime::Host {
  public:
   void ShowMessage(const std::string&, const std::string&, int) override {}
   std::optional<std::string> ChooseFile(const std::string&, const std::string&) override {
@@ -50,7 +51,7 @@ void BM_StartPress(benchmark::State& state, const char* control) {
       application.form().AppendRow({n, "账号" + n, "******", "主线", "未绑定"}, true);
       application.tables().SlotWindows.Append(static_cast<plugin::WindowHandle>(1000 + i));
     }
-    const runtime::StartButton& button = *runtime::FindStartButton(control);
+    const runtime::StartButton& button = *tasks::FindStartButton(control);
 
     std::int64_t game_ms = 0;
     for (auto _ : state) {

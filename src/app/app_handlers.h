@@ -1,6 +1,7 @@
 #pragma once
-// Handlers of the application shell's own controls: the two file-choice buttons and the two
-// buttons that have no action.
+// Every click handler of the main window, registered once each, by control name. The layers
+// below provide the routines; this is where the buttons are wired to them and to the process's
+// parts.
 
 #include "app/handlers.h"
 
@@ -11,6 +12,6 @@ namespace orvo::app {
 inline constexpr const char* kAccountFileFilter = "文件夹|*.txt|程序|*.exe";
 inline constexpr const char* kLauncherFilter = "程序|*.exe";
 
-void RegisterAppHandlers(Handlers& handlers);
+void RegisterHandlers(Handlers& handlers);
 
 }  // namespace orvo::app

@@ -5,9 +5,6 @@
 
 #include "app/app_handlers.h"
 #include "app/settings_files.h"
-#include "clients/housekeeping.h"
-#include "roster/roster_handlers.h"
-#include "runtime/handlers.h"
 #include "runtime/thread.h"
 
 namespace orvo::app {
@@ -34,14 +31,6 @@ void KeepUntilProcessEnd(void* parts) {
   kept->push_back(parts);
 }
 
-// Each layer registers the handlers of its own controls.
-void RegisterEveryLayersHandlers(Handlers& handlers) {
-  RegisterAppHandlers(handlers);
-  roster::RegisterRosterHandlers(handlers);
-  runtime::RegisterRuntimeHandlers(handlers);
-  clients::RegisterClientHandlers(handlers);
-}
-
 }  // namespace
 
 Application::Application(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
@@ -50,7 +39,7 @@ Application::Application(Host& host, platform::Desktop& desktop, plugin::PluginF
   // The exit routine is this object's destructor from here on.
   parts_->tables.CheckPluginVersion();
   InstallContext(&parts_->context);
-  RegisterEveryLayersHandlers(parts_->handlers);
+  RegisterHandlers(parts_->handlers);
 }
 
 Application::~Application() { Exit(); }

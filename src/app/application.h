@@ -10,8 +10,8 @@
 
 #include "app/context.h"
 #include "app/handlers.h"
-#include "app/host.h"
-#include "app/slot_tables.h"
+#include "runtime/host.h"
+#include "runtime/slot_tables.h"
 #include "platform/desktop.h"
 #include "plugin/plugin_object.h"
 #include "ui/form.h"

@@ -1,21 +1,17 @@
 #pragma once
-// The process's parts as the routines of the game scripts reach them. The scripts are plain
-// routines of a slot number (ClickAt(slot, x, y)), so the parts they act on are found here: the
-// entry routine installs one context before any handler runs; tests install their own.
+// The process's parts, installed once by the front end's Application before any handler runs
+// (tests install their own). Only the application's wiring reads it; the layers below take the
+// parts by parameter (runtime/parts.h).
 
-#include "app/host.h"
-#include "app/slot_tables.h"
-#include "platform/desktop.h"
-#include "ui/form.h"
+#include "runtime/parts.h"
 
 namespace orvo::app {
 
-struct Context {
-  ui::Form& form;
-  SlotTables& tables;
-  Host& host;
-  platform::Desktop& desktop;
-};
+using Context = runtime::Parts;
+using runtime::Host;
+using runtime::SlotTables;
+using runtime::kSlotCount;
+using runtime::kStopText;
 
 void InstallContext(Context* context);
 // The installed context; calling it with none installed is a programming error.

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/command_line.h"
-#include "app/file_io.h"
-#include "app/host.h"
+#include "text/file_io.h"
+#include "runtime/host.h"
 #include "text/text.h"
 
 namespace orvo::app {
@@ -19,7 +19,7 @@ std::string Trimmed(const std::string& text) {
 }
 
 std::optional<std::string> FromSettingsFile(const std::string& folder) {
-  const std::optional<std::string> bytes = ReadFileBytes(JoinPath(folder, kPluginSettingsFile));
+  const std::optional<std::string> bytes = text::ReadFileBytes(runtime::JoinPath(folder, kPluginSettingsFile));
   if (!bytes) return std::nullopt;
   std::string name = Trimmed(text::FromAnsi(*bytes));
   if (name.empty()) return std::nullopt;

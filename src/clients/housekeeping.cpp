@@ -3,8 +3,6 @@
 #include <string>
 
 #include "app/context.h"
-#include "app/handlers.h"
-#include "clients/one_click_login.h"
 #include "runtime/marks.h"
 
 namespace orvo::clients {
@@ -28,12 +26,6 @@ void NumberWindowTitles() {
   const std::vector<plugin::WindowHandle> windows = ctx.tables.SlotWindows.Snapshot();
   for (std::size_t k = 0; k < windows.size(); ++k)
     ctx.desktop.SetWindowTitle(windows[k], std::to_string(k + 1));
-}
-
-void RegisterClientHandlers(app::Handlers& handlers) {
-  handlers.Register("一键登录", OneClickLogin);
-  handlers.Register("按钮2", CloseAllClients);
-  handlers.Register("开标题序号", NumberWindowTitles);
 }
 
 }  // namespace orvo::clients

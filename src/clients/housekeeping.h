@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-namespace orvo::app {
-class Handlers;
-}
-
 namespace orvo::clients {
 
 // 关所有游戏: ends the game process of every ticked slot.
@@ -15,8 +11,5 @@ void CloseAllClients();
 bool TerminateClient(std::uint32_t pid);
 // 开标题序号: writes each client window's slot number into its title.
 void NumberWindowTitles();
-
-// Registers 一键登录, 按钮2 (关所有游戏) and 开标题序号.
-void RegisterClientHandlers(app::Handlers& handlers);
 
 }  // namespace orvo::clients

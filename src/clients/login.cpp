@@ -166,7 +166,7 @@ void LoginSlot(int slot) {
     return;
   }
   if (ctx.form.Checked("选择框7")) {
-    runtime::Slot s({ctx.form, ctx.tables}, slot);
+    runtime::Slot s(ctx, slot);
     tasks::newchar::CreateCharacter(s);
     return;
   }

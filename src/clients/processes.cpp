@@ -16,7 +16,7 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-int FindProcessesByName(const std::string& name, app::SharedList<std::uint32_t>& list) {
+int FindProcessesByName(const std::string& name, runtime::SharedList<std::uint32_t>& list) {
   std::vector<std::uint32_t> found;
   if (auto processes = app::Ctx().desktop.Processes()) {
     for (const platform::ProcessEntry& p : *processes)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/slot_tables.h"
+#include "runtime/slot_tables.h"
 #include "platform/desktop.h"
 
 namespace orvo::clients {
@@ -14,7 +14,7 @@ inline constexpr const char* kClientImage = "zhengtu.dat";
 // Empties `list`, then appends in snapshot order the ID of every process whose executable name
 // equals `name` (letter case ignored). Returns how many it found; when no snapshot can be taken
 // the list stays empty.
-int FindProcessesByName(const std::string& name, app::SharedList<std::uint32_t>& list);
+int FindProcessesByName(const std::string& name, runtime::SharedList<std::uint32_t>& list);
 
 // Starts the program file with its own folder (the path up to and including its last
 // backslash) as working folder and a shown window; never through a shell, so a path with

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "plugin/plugin.h"
+#include "base/window_handle.h"
 #include "vision/image.h"
 
 namespace orvo::platform {
 
-using plugin::WindowHandle;
+using orvo::WindowHandle;
 using ProcessId = std::uint32_t;
 
 struct ProcessEntry {

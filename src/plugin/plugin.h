@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/window_handle.h"
+
 namespace orvo::plugin {
 
-// A top-level window handle. Window handles are 32-bit values on every Windows version, also
-// in 64-bit processes, so a 32-bit number holds them everywhere.
-using WindowHandle = std::uint32_t;
+using orvo::WindowHandle;
 
 // The find-result text of a failed search.
 inline constexpr const char* kNotFound = "-1|-1|-1";

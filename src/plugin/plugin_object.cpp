@@ -1,8 +1,6 @@
 #include "plugin/plugin_object.h"
 
-#include <charconv>
-
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 #include "text/text.h"
 
 namespace orvo::plugin {
@@ -69,18 +67,5 @@ int PluginObject::BindWindowEx(WindowHandle window, const std::string& display,
 std::string PluginObject::Ver() { ORVO_FORWARD(std::string(), Ver()); }
 
 #undef ORVO_FORWARD
-
-FindResult ParseFindResult(const std::string& result) {
-  const std::vector<std::string> fields = text::Split(result, "|");
-  if (fields.size() != 3) return {};
-  int values[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::string& f = fields[i];
-    auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), values[i]);
-    if (ec != std::errc() || end != f.data() + f.size() || f.empty()) return {};
-  }
-  if (values[0] < 0) return {};
-  return {values[0], values[1], values[2]};
-}
 
 }  // namespace orvo::plugin

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plugin/plugin.h"
+#include "vision/find_result.h"
 
 namespace orvo::plugin {
 
@@ -68,14 +69,9 @@ class PluginObject {
   std::shared_ptr<Plugin> instance_;
 };
 
-// A parsed find-result text. A malformed text counts as not found.
-struct FindResult {
-  int index = -1;
-  int x = -1;
-  int y = -1;
-  bool found() const { return index >= 0; }
-  explicit operator bool() const { return found(); }
-};
-FindResult ParseFindResult(const std::string& text);
+// A parsed find-result text (one type and one parser for every search: vision/find_result.h).
+// A malformed text counts as not found.
+using FindResult = vision::Match;
+using vision::ParseFindResult;
 
 }  // namespace orvo::plugin

@@ -20,7 +20,7 @@ std::string CallText(const char* name, const Args&... args) {
 }  // namespace
 
 void CallLog::Record(int instance, int slot, std::string call) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   if (calls_.size() >= kMaxRecords) {
     ++dropped_;
     return;
@@ -29,12 +29,12 @@ void CallLog::Record(int instance, int slot, std::string call) {
 }
 
 std::vector<RecordedCall> CallLog::Calls() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return calls_;
 }
 
 std::vector<std::string> CallLog::CallsOfSlot(int slot) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   std::vector<std::string> texts;
   for (const RecordedCall& c : calls_)
     if (c.slot == slot) texts.push_back(c.call);
@@ -42,12 +42,12 @@ std::vector<std::string> CallLog::CallsOfSlot(int slot) const {
 }
 
 std::size_t CallLog::dropped() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return dropped_;
 }
 
 void CallLog::Clear() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   calls_.clear();
   dropped_ = 0;
 }
@@ -133,7 +133,7 @@ std::unique_ptr<Plugin> RecordingPluginFactory::Create(int slot) {
   std::string version;
   int instance;
   {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     if (unavailable_) return nullptr;
     version = version_;
     instance = ++created_;
@@ -144,17 +144,17 @@ std::unique_ptr<Plugin> RecordingPluginFactory::Create(int slot) {
 void RecordingPluginFactory::InstallComponent() { log_->Record(0, 0, "InstallComponent"); }
 
 void RecordingPluginFactory::set_version(std::string version) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   version_ = std::move(version);
 }
 
 void RecordingPluginFactory::set_unavailable(bool unavailable) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   unavailable_ = unavailable;
 }
 
 int RecordingPluginFactory::created() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return created_;
 }
 

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_object.h"
 
@@ -34,9 +34,9 @@ class CallLog {
   void Clear();
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<RecordedCall> calls_;
-  std::size_t dropped_ = 0;
+  mutable base::Mutex mutex_;
+  std::vector<RecordedCall> calls_ GUARDED_BY(mutex_);
+  std::size_t dropped_ GUARDED_BY(mutex_) = 0;
 };
 
 class RecordingPlugin : public Plugin {
@@ -90,10 +90,10 @@ class RecordingPluginFactory : public PluginFactory {
 
  private:
   std::shared_ptr<CallLog> log_;
-  mutable std::mutex mutex_;
-  std::string version_ = kRequiredVersion;
-  bool unavailable_ = false;
-  int created_ = 0;
+  mutable base::Mutex mutex_;
+  std::string version_ GUARDED_BY(mutex_) = kRequiredVersion;
+  bool unavailable_ GUARDED_BY(mutex_) = false;
+  int created_ GUARDED_BY(mutex_) = 0;
 };
 
 }  // namespace orvo::plugin

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <ostream>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "text/utf8_path.h"
 
 namespace orvo::plugin {

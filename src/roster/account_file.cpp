@@ -1,6 +1,6 @@
 #include "roster/account_file.h"
 
-#include "app/file_io.h"
+#include "text/file_io.h"
 #include "text/text.h"
 
 namespace orvo::roster {
@@ -46,8 +46,8 @@ std::array<std::string, ui::kRosterColumns> RosterCells(int number,
           masked ? kMaskText : kPasswordMask, kMainLineText, kUnboundText};
 }
 
-void LoadAccountFile(app::Context& ctx) {
-  const std::string bytes = app::ReadFileBytes(ctx.form.Text("编辑框1")).value_or(std::string());
+void LoadAccountFile(runtime::Parts& ctx) {
+  const std::string bytes = text::ReadFileBytes(ctx.form.Text("编辑框1")).value_or(std::string());
   std::vector<std::string> lines = AccountLines(AccountFileText(bytes));
   const std::size_t found = lines.size();
   if (found > static_cast<std::size_t>(kMaxAccounts)) lines.resize(kMaxAccounts);
@@ -58,13 +58,13 @@ void LoadAccountFile(app::Context& ctx) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::vector<std::string> fields = text::Split(lines[i], "=");
     if (fields.size() == 1) {
-      ctx.host.ShowMessage(kMalformedFileText, kMessageTitle, app::kIconInformation);
+      ctx.host.ShowMessage(kMalformedFileText, kMessageTitle, runtime::kIconInformation);
       ctx.host.EndProcess(0);
     }
     ctx.form.AppendRow(RosterCells(static_cast<int>(i) + 1, fields, masked), true);
   }
   if (found > lines.size())
-    ctx.host.ShowMessage(TooManyAccountsText(found), kMessageTitle, app::kIconInformation);
+    ctx.host.ShowMessage(TooManyAccountsText(found), kMessageTitle, runtime::kIconInformation);
 }
 
 }  // namespace orvo::roster

@@ -7,6 +7,9 @@
 
 namespace orvo::roster {
 
+// The roster control: a left click on it toggles the selected row.
+inline constexpr const char* kRosterControl = "超级列表框1";
+
 // 选择框1 ("全选"): every row ticked when the box is now set, every row unticked when cleared.
 void TickAll(ui::Form& form, bool ticked);
 // 按钮8 ("反选"): every row's tick inverted.

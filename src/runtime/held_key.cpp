@@ -1,6 +1,6 @@
 #include "runtime/held_key.h"
 
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 
 namespace orvo::runtime {
 

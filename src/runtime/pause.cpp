@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 
 namespace orvo::runtime {

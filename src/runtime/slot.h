@@ -25,21 +25,23 @@
 //     if (s.Text("组合框3") == "领取全部") …             // read afresh at every call
 //   }
 //
-// Slot numbers are 1-based (slot s is roster row s−1). A Slot is two references and a number:
+// Slot numbers are 1-based (slot s is roster row s−1). A Slot is the process's parts and a number:
 // copy it freely; every read goes to the live tables.
+//
+// Made by the start-button procedure for each worker (and by StartSupport for each support
+// thread); outside a worker, from the process's parts: Slot s(parts, 3).
 
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "app/slot_tables.h"
 #include "plugin/plugin_object.h"
 #include "runtime/key.h"
 #include "runtime/look.h"
+#include "runtime/parts.h"
 #include "runtime/search.h"
 #include "runtime/thread.h"
-#include "ui/form.h"
 
 namespace orvo::runtime {
 
@@ -48,13 +50,6 @@ using namespace std::chrono_literals;
 class Slot;
 // A routine of a game script: a worker's task, a step of it, or a support thread's loop.
 using SlotRoutine = void (*)(Slot&);
-
-// The parts of the process a slot's routines work on: the window's model (drop-down texts,
-// check boxes, ticks, status cells) and the per-slot tables.
-struct Parts {
-  ui::Form& form;
-  app::SlotTables& tables;
-};
 
 class Slot {
  public:

@@ -1,5 +1,6 @@
 #pragma once
-// The task start buttons as data, and the one procedure that runs any of them.
+// The shape of a task start button, and the one procedure that runs any of them. The table of
+// the main window's start buttons is tasks/start_buttons.h.
 //
 // A press empties the button's thread list, then walks slots 1 … (entries of SlotWindows): for
 // a slot whose roster row is ticked it runs the button's mark step and starts a worker on the
@@ -10,10 +11,7 @@
 // every ticked row, and each later started row waits only the mark pause (marks.h). So a press
 // takes, in game time: started rows × (mark pause + wait after mark) + windows × per-row pause.
 
-#include <string_view>
-#include <vector>
-
-#include "app/slot_tables.h"
+#include "runtime/parts.h"
 #include "runtime/slot.h"
 #include "runtime/thread.h"
 
@@ -31,16 +29,11 @@ struct StartButton {
   MarkStep mark;
   const char* mark_text;   // for CheckedRowsStarted
   int wait_after_mark_ms;  // an extra wait after the mark step (段位 only)
-  ThreadList app::SlotTables::*list;
+  ThreadList SlotTables::*list;
   int per_row_pause_ms;
 };
 
-// Every start button of the main window.
-const std::vector<StartButton>& StartButtons();
-// The start button with this control name, or nullptr.
-const StartButton* FindStartButton(std::string_view control);
-
 // A press of the button (its click handler, on the UI thread).
-void RunStartButton(const StartButton& button);
+void RunStartButton(Parts& parts, const StartButton& button);
 
 }  // namespace orvo::runtime

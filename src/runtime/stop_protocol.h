@@ -12,6 +12,7 @@
 
 namespace orvo::runtime {
 
+// The one text that tells a slot to stop.
 inline constexpr const char* kStopText = "停止";
 
 // Whether the slot has been told to stop: its mirror reads exactly "停止".

@@ -3,7 +3,7 @@
 namespace orvo::runtime {
 
 bool SupportThreads::Running(int slot, std::string_view kind) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   const auto it = running_.find({slot, std::string(kind)});
   return it != running_.end() && it->second && !it->second->finished();
 }

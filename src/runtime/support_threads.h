@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/mutex.h"
 #include "runtime/thread.h"
 
 namespace orvo::runtime {
@@ -20,7 +21,7 @@ class SupportThreads {
   // lock, so two workers of one slot never both start one.
   template <typename Start>
   ThreadHandlePtr StartUnlessRunning(int slot, std::string_view kind, Start&& start) {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     ThreadHandlePtr& entry = running_[{slot, std::string(kind)}];
     if (entry && !entry->finished()) return nullptr;
     entry = start();
@@ -31,8 +32,8 @@ class SupportThreads {
   bool Running(int slot, std::string_view kind) const;
 
  private:
-  mutable std::mutex mutex_;
-  std::map<std::pair<int, std::string>, ThreadHandlePtr> running_;
+  mutable base::Mutex mutex_;
+  std::map<std::pair<int, std::string>, ThreadHandlePtr> running_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvo::runtime

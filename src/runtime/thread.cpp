@@ -148,27 +148,27 @@ bool WaitUntilNoThreadsRun(int timeout_ms) {
 }
 
 void ThreadList::Clear() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   handles_.clear();
 }
 
 void ThreadList::Append(ThreadHandlePtr handle) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   handles_.push_back(std::move(handle));
 }
 
 std::size_t ThreadList::Count() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return handles_.size();
 }
 
 ThreadHandlePtr ThreadList::At(std::size_t index) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return index < handles_.size() ? handles_[index] : nullptr;
 }
 
 std::vector<ThreadHandlePtr> ThreadList::Snapshot() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return handles_;
 }
 

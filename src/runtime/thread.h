@@ -9,7 +9,8 @@
 #include <mutex>
 #include <vector>
 
-#include "runtime/thread_control.h"
+#include "base/mutex.h"
+#include "base/thread_control.h"
 
 namespace orvo::runtime {
 
@@ -62,8 +63,8 @@ class ThreadList {
   std::vector<ThreadHandlePtr> Snapshot() const;
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<ThreadHandlePtr> handles_;
+  mutable base::Mutex mutex_;
+  std::vector<ThreadHandlePtr> handles_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvo::runtime

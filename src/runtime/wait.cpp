@@ -4,8 +4,8 @@
 #include <cmath>
 #include <thread>
 
-#include "runtime/clock.h"
-#include "runtime/thread_control.h"
+#include "base/clock.h"
+#include "base/thread_control.h"
 
 namespace orvo::runtime {
 

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "text/file_io.h"
+
 namespace orvo::sim {
 
 namespace {
@@ -366,14 +368,6 @@ Json ResolveExtends(const SceneSource& source, const SceneFinder& find,
   return base;
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 const SpriteDef* Scene::FindSprite(const std::string& id) const {
@@ -410,7 +404,8 @@ SceneLibrary::SceneLibrary(std::vector<std::string> folders) : folders_(std::mov
 std::optional<SceneSource> SceneLibrary::Find(const std::string& name) const {
   for (const std::string& folder : folders_) {
     const std::string path = folder + "/" + name + ".json";
-    if (std::ifstream(path).good()) return SceneSource{path, ReadFile(path)};
+    // By the UTF-8 path (text::ReadFileBytes): a folder with a Chinese name opens on Windows too.
+    if (auto bytes = text::ReadFileBytes(path)) return SceneSource{path, std::move(*bytes)};
   }
   const auto& built_in = BuiltInScenes();
   auto it = built_in.find(name);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "sim/picture_folder.h"
 #include "sim/scene_loader.h"
 #include "sim/scene_player.h"

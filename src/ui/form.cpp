@@ -29,13 +29,13 @@ void Form::Notify(F&& f) {
 }
 
 std::string Form::Text(const std::string& name) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   auto it = state_.find(name);
   return it == state_.end() ? std::string() : it->second.text;
 }
 
 void Form::SetText(const std::string& name, std::string text) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   auto it = state_.find(name);
   if (it == state_.end() || it->second.text == text) return;
   it->second.text = std::move(text);
@@ -43,13 +43,13 @@ void Form::SetText(const std::string& name, std::string text) {
 }
 
 bool Form::Checked(const std::string& name) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   auto it = state_.find(name);
   return it != state_.end() && it->second.checked;
 }
 
 void Form::SetChecked(const std::string& name, bool checked) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   auto it = state_.find(name);
   if (it == state_.end() || it->second.checked == checked) return;
   it->second.checked = checked;
@@ -57,76 +57,78 @@ void Form::SetChecked(const std::string& name, bool checked) {
 }
 
 int Form::RowCount() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return static_cast<int>(rows_.size());
 }
 
 std::vector<RosterRow> Form::Rows() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return rows_;
 }
 
 void Form::ClearRows() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   rows_.clear();
   selected_ = -1;
   Notify([&](FormObserver& o) { o.OnRowsCleared(); });
 }
 
 int Form::AppendRow(const std::array<std::string, kRosterColumns>& cells, bool ticked) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   rows_.push_back(RosterRow{ticked, cells});
   const int row = static_cast<int>(rows_.size()) - 1;
-  Notify([&](FormObserver& o) { o.OnRowAdded(row, rows_.back()); });
+  const RosterRow& added = rows_.back();
+  Notify([&](FormObserver& o) { o.OnRowAdded(row, added); });
   return row;
 }
 
 bool Form::IsTicked(int row) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return row >= 0 && row < static_cast<int>(rows_.size()) && rows_[row].ticked;
 }
 
 void Form::SetTicked(int row, bool ticked) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || rows_[row].ticked == ticked) return;
   rows_[row].ticked = ticked;
   Notify([&](FormObserver& o) { o.OnTickChanged(row, ticked); });
 }
 
 std::string Form::Cell(int row, int column) const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kRosterColumns)
     return {};
   return rows_[row].cells[column];
 }
 
 void Form::SetCell(int row, int column, std::string text) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= kRosterColumns)
     return;
   rows_[row].cells[column] = std::move(text);
-  Notify([&](FormObserver& o) { o.OnCellChanged(row, column, rows_[row].cells[column]); });
+  const std::string& written = rows_[row].cells[column];
+  Notify([&](FormObserver& o) { o.OnCellChanged(row, column, written); });
 }
 
 int Form::SelectedRow() const {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return selected_;
 }
 
 void Form::SelectRow(int row) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   if (row < -1 || row >= static_cast<int>(rows_.size())) row = -1;
   selected_ = row;
   Notify([&](FormObserver& o) { o.OnSelectionChanged(row); });
 }
 
 void Form::AddObserver(FormObserver* observer) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   observers_.push_back(observer);
 }
 
 void Form::RemoveObserver(FormObserver* observer) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "ui/controls.h"
 
 namespace orvo::ui {
@@ -77,13 +78,13 @@ class Form {
     bool checked = false;
   };
   template <typename F>
-  void Notify(F&& f);
+  void Notify(F&& f) REQUIRES(mutex_);
 
-  mutable std::mutex mutex_;
-  std::map<std::string, ControlState> state_;
-  std::vector<RosterRow> rows_;
-  int selected_ = -1;
-  std::vector<FormObserver*> observers_;
+  mutable base::Mutex mutex_;
+  std::map<std::string, ControlState> state_ GUARDED_BY(mutex_);
+  std::vector<RosterRow> rows_ GUARDED_BY(mutex_);
+  int selected_ GUARDED_BY(mutex_) = -1;
+  std::vector<FormObserver*> observers_ GUARDED_BY(mutex_);
 };
 
 }  // namespace orvo::ui

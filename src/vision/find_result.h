@@ -11,6 +11,7 @@ struct Match {
   int x = -1;      // top-left corner of the match
   int y = -1;
   bool found() const { return index >= 0; }
+  explicit operator bool() const { return found(); }
   friend bool operator==(const Match&, const Match&) = default;
 };
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "app/file_io.h"
-#include "app/host.h"
+#include "text/file_io.h"
+#include "runtime/host.h"
 #include "app/plugin_choice.h"
 
 namespace orvo::app {
@@ -21,7 +21,7 @@ class PluginChoiceTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(folder_); }
   std::string Folder() const { return folder_.string(); }
   void WriteSettings(const std::string& bytes) {
-    ASSERT_TRUE(WriteFileBytes(JoinPath(Folder(), kPluginSettingsFile), bytes));
+    ASSERT_TRUE(text::WriteFileBytes(runtime::JoinPath(Folder(), kPluginSettingsFile), bytes));
   }
 
   std::filesystem::path folder_;

@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "plugin/engine_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/thread.h"
 #include "sim/sim_desktop.h"
 #include "support/fake_host.h"

@@ -6,7 +6,7 @@
 
 #include "platform/empty_desktop.h"
 #include "plugin/recording_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 #include "support/fake_host.h"
 #include "support/temp_folder.h"

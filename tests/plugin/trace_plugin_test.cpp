@@ -7,7 +7,7 @@
 #include "app/status_trace.h"
 #include "plugin/plugin_object.h"
 #include "plugin/trace_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "support/sim_world.h"
 #include "ui/form.h"
 

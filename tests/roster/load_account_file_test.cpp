@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "roster/account_file.h"
-#include "roster/roster_handlers.h"
+#include "roster/roster.h"
 #include "support/temp_folder.h"
 #include "support/test_app.h"
 #include "text/text.h"
@@ -97,7 +97,7 @@ TEST_F(LoadAccountFileTest, AnEmptyPasswordIsOneFieldAndEndsTheProgram) {
   }
   ASSERT_EQ(t.host.messages().size(), 1u);
   EXPECT_EQ(t.host.messages()[0].text, "请输入正确的账号密码路径和格式！！");
-  EXPECT_EQ(t.host.messages()[0].style, app::kIconInformation);
+  EXPECT_EQ(t.host.messages()[0].style, runtime::kIconInformation);
   EXPECT_EQ(t.form().RowCount(), 0);
 }
 
@@ -155,7 +155,7 @@ TEST_F(LoadAccountFileTest, OnlyTheFirst200AccountsAreServedAndTheOperatorIsTold
   EXPECT_EQ(t.form().Cell(199, 1), "u200");
   ASSERT_EQ(t.host.messages().size(), 1u);
   EXPECT_EQ(t.host.messages()[0].text, TooManyAccountsText(205));
-  EXPECT_EQ(t.host.messages()[0].style, app::kIconInformation);
+  EXPECT_EQ(t.host.messages()[0].style, runtime::kIconInformation);
 }
 
 TEST_F(LoadAccountFileTest, ExactlyTwoHundredAccountsNeedNoMessage) {

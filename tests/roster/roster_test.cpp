@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "roster/roster.h"
-#include "roster/roster_handlers.h"
+#include "roster/roster.h"
 #include "support/test_app.h"
 
 namespace orvo::roster {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/handlers.h"
+#include "app/app_handlers.h"
 #include "runtime/stop_protocol.h"
 #include "runtime/wait.h"
 #include "support/script_test.h"
@@ -16,7 +16,7 @@ using ::testing::IsEmpty;
 
 class RunControlTest : public testing::ScriptTest {
  protected:
-  RunControlTest() { RegisterRuntimeHandlers(handlers); }
+  RunControlTest() { app::RegisterHandlers(handlers); }
 
   // A worker inside a long wait (a login worker typing, a task worker between searches).
   ThreadHandlePtr SleepingWorker(int slot) {

@@ -5,7 +5,10 @@
 
 #include "runtime/dispatch.h"
 #include "runtime/screen_actions.h"
+#include "support/dispatch_check.h"
 #include "support/script_test.h"
+
+#include <gtest/gtest-spi.h>
 
 namespace orvo::runtime {
 namespace {
@@ -272,6 +275,20 @@ TEST_F(SlotTest, DispatchRunsTheRowOfTheWholeExactText) {
   form.SetText("组合框2", "按");
   EXPECT_EQ(Dispatch(s, "组合框2", kRows), -1);
   EXPECT_EQ(dispatched, 0);
+}
+
+void Nothing(Slot&) {}
+
+TEST(DispatchTableCheck, FindsItemsWithoutRowsAndRowsWithoutItems) {
+  // 组合框12 lists "发家致富功能" and "海妖AI打".
+  constexpr DispatchRow kComplete[] = {{"发家致富功能", Nothing}, {"海妖AI打", nullptr}};
+  testing::ExpectEveryItemDispatched("组合框12", kComplete);
+  constexpr DispatchRow kMissing[] = {{"发家致富功能", Nothing}};
+  EXPECT_NONFATAL_FAILURE(testing::ExpectEveryItemDispatched("组合框12", kMissing), "海妖AI打");
+  constexpr DispatchRow kMisspelt[] = {
+      {"发家致富功能", Nothing}, {"海妖AI打", Nothing}, {"海妖AI打 ", Nothing}};
+  EXPECT_NONFATAL_FAILURE(testing::ExpectEveryItemDispatched("组合框12", kMisspelt),
+                          "is no item");
 }
 
 // --- Support threads ---

@@ -1,8 +1,9 @@
 #include "runtime/start_buttons.h"
 
-#include "runtime/handlers.h"
+#include "app/app_handlers.h"
 #include "runtime/marks.h"
 #include "support/script_test.h"
+#include "tasks/start_buttons.h"
 #include "tasks/activities/brotherhood_tasks.h"
 #include "tasks/activities/carriage_tasks.h"
 #include "tasks/activities/exchange_tasks.h"
@@ -15,6 +16,9 @@
 
 namespace orvo::runtime {
 namespace {
+
+using tasks::FindStartButton;
+using tasks::StartButtons;
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -56,7 +60,7 @@ const Expected kButtons[] = {
 class StartButtonsTest : public testing::ScriptTest {
  protected:
   StartButtonsTest() {
-    RegisterRuntimeHandlers(handlers);
+    app::RegisterHandlers(handlers);
     // The workers run the real tasks: drop-down texts that start nothing keep these tests on
     // what the start procedure itself does.
     form.SetText("组合框5", "");

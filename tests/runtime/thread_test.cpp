@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 
 namespace orvo::runtime {

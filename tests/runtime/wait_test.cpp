@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/pause.h"
 #include "runtime/thread.h"
 #include "support/queued_ui_loop.h"

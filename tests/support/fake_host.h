@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "runtime/host.h"
 
 namespace orvo::testing {
 
@@ -17,7 +17,7 @@ struct ProcessEnded {
   int code;
 };
 
-class FakeHost : public app::Host {
+class FakeHost : public runtime::Host {
  public:
   struct Message {
     std::string text, title;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/clock.h"
-#include "runtime/thread_control.h"
+#include "base/clock.h"
+#include "base/thread_control.h"
 
 namespace orvo::testing {
 

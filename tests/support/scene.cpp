@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "text/text.h"
 
 namespace orvo::testing {

@@ -23,9 +23,9 @@
 
 #include "app/context.h"
 #include "app/handlers.h"
-#include "app/slot_tables.h"
+#include "runtime/slot_tables.h"
 #include "platform/empty_desktop.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/slot.h"
 #include "support/fake_host.h"
 #include "support/scene.h"
@@ -46,7 +46,7 @@ class SceneSet : public plugin::PluginFactory {
 
  private:
   Trace& trace_;
-  std::array<Scene, app::kSlotCount + 1> scenes_;
+  std::array<Scene, runtime::kSlotCount + 1> scenes_;
 };
 
 class ScriptTest : public ::testing::Test {
@@ -69,13 +69,13 @@ class ScriptTest : public ::testing::Test {
   std::string Mirror(int slot) const { return tables.SlotStatus.Get(slot - 1); }
   std::int64_t Now() { return clock.NowMs(); }
   // The slot script object of a slot, over this fixture's form and tables.
-  runtime::Slot SlotOf(int slot) { return runtime::Slot({form, tables}, slot); }
+  runtime::Slot SlotOf(int slot) { return runtime::Slot(context, slot); }
 
   runtime::ManualClock clock;
   Trace trace;
   SceneSet scenes{trace};
   ui::Form form;
-  app::SlotTables tables{scenes};
+  runtime::SlotTables tables{scenes};
   FakeHost host;
   platform::EmptyDesktop desktop;
   app::Context context{form, tables, host, desktop};

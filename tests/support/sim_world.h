@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plugin/engine_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "sim/sim_desktop.h"
 #include "support/temp_folder.h"
 

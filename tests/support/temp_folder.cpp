@@ -5,8 +5,8 @@
 #include <random>
 #include <stdexcept>
 
-#include "app/file_io.h"
-#include "app/host.h"
+#include "text/file_io.h"
+#include "runtime/host.h"
 #include "text/utf8_path.h"
 
 namespace orvo::testing {
@@ -31,14 +31,14 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(text::PathFromUtf8(path_), ignored);
 }
 
-std::string TempFolder::File(const std::string& name) const { return app::JoinPath(path_, name); }
+std::string TempFolder::File(const std::string& name) const { return runtime::JoinPath(path_, name); }
 
 void TempFolder::Write(const std::string& name, const std::string& bytes) const {
-  if (!app::WriteFileBytes(File(name), bytes)) throw std::runtime_error("cannot write " + name);
+  if (!text::WriteFileBytes(File(name), bytes)) throw std::runtime_error("cannot write " + name);
 }
 
 std::optional<std::string> TempFolder::Read(const std::string& name) const {
-  return app::ReadFileBytes(File(name));
+  return text::ReadFileBytes(File(name));
 }
 
 bool TempFolder::Exists(const std::string& name) const {

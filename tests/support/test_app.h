@@ -16,7 +16,7 @@ struct TestApp {
   app::Application app{host, desktop, factory};
 
   ui::Form& form() { return app.form(); }
-  app::SlotTables& tables() { return app.tables(); }
+  runtime::SlotTables& tables() { return app.tables(); }
   app::Context& context() { return app::Ctx(); }
 };
 

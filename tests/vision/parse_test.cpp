@@ -21,7 +21,8 @@ TEST(FindResultText, FormatsAndReadsBack) {
   EXPECT_EQ(ParseFindResult("2|10|20"), (Match{2, 10, 20}));
   EXPECT_EQ(ParseFindResult("0|-3|4"), (Match{0, -3, 4}));
   EXPECT_FALSE(ParseFindResult("-1|-1|-1").found());
-  for (const char* bad : {"", "1|2", "1|2|3|4", "a|2|3", "1||3", "1|2|3 ", "1|2|"})
+  for (const char* bad : {"", "1|2", "1|2|3|4", "a|b|c", "a|2|3", "1||3", "1|2|3 ", "1|2|",
+                          "99999999999|1|2", "0|1|2147483648", "0|-2147483649|2", "+1|2|3"})
     EXPECT_FALSE(ParseFindResult(bad).found()) << bad;
 }
 

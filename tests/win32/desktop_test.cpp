@@ -6,6 +6,7 @@
 
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
+#include "plugin/plugin.h"
 #include "platform/win32/window_handle.h"
 #include "win32_test_support.h"
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/message_loop_wait.h"
+#include "ui/win32/message_loop_wait.h"
 #include "runtime/wait.h"
 
 namespace orvo::win32_tests {
 namespace {
 
-using platform::win32::MessageLoopWait;
+using ui::win32::MessageLoopWait;
 
 constexpr UINT kOuter = WM_APP + 1;  // a handler that waits itself
 constexpr UINT kInner = WM_APP + 2;  // a handler that only records

@@ -1,5 +1,5 @@
 #pragma once
-// Orvo keeps window handles as 32-bit numbers (plugin::WindowHandle). Windows guarantees that a
+// Orvo keeps window handles as 32-bit numbers (WindowHandle). Windows guarantees that a
 // window handle survives truncation to 32 bits and sign extension back, which is what a 64-bit
 // build must do to turn the number into an HWND again.
 
@@ -7,15 +7,15 @@
 
 #include <cstdint>
 
-#include "plugin/plugin.h"
+#include "base/window_handle.h"
 
 namespace orvo::platform::win32 {
 
-inline plugin::WindowHandle ToWindowHandle(HWND window) {
-  return static_cast<plugin::WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
+inline WindowHandle ToWindowHandle(HWND window) {
+  return static_cast<WindowHandle>(reinterpret_cast<std::uintptr_t>(window));
 }
 
-inline HWND ToHwnd(plugin::WindowHandle window) {
+inline HWND ToHwnd(WindowHandle window) {
   return reinterpret_cast<HWND>(
       static_cast<std::intptr_t>(static_cast<std::int32_t>(window)));
 }

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "roster/roster.h"
-#include "roster/roster_handlers.h"
-#include "runtime/clock.h"
+#include "roster/roster.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 #include "ui/console/session.h"
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "app/host.h"
+#include "runtime/host.h"
 #include "ui/console/console_output.h"
 
 namespace orvo::console {
 
-class ConsoleHost : public app::Host {
+class ConsoleHost : public runtime::Host {
  public:
   // `end` runs in EndProcess before the process ends (tests throw from it); null: none.
   explicit ConsoleHost(ConsoleOutput& out, std::function<void(int)> end = nullptr);

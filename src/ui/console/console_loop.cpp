@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 
 namespace orvo::console {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 
 namespace orvo::console {

@@ -10,10 +10,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/application.h"
-#include "app/file_io.h"
+#include "text/file_io.h"
 #include "app/status_trace.h"
 #include "plugin/trace_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 #include "runtime/wait.h"
 #include "sim/scene_loader.h"
 #include "text/text.h"
@@ -39,7 +39,7 @@ std::optional<std::string> ReadScript(const std::string& name) {
     in << std::cin.rdbuf();
     return in.str();
   }
-  return app::ReadFileBytes(name);
+  return text::ReadFileBytes(name);
 }
 
 // Ends at once: workers are neither stopped nor waited for, and no exit routine of the

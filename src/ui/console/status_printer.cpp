@@ -1,6 +1,6 @@
 #include "ui/console/status_printer.h"
 
-#include "runtime/clock.h"
+#include "base/clock.h"
 
 namespace orvo::console {
 

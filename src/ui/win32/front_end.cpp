@@ -10,7 +10,7 @@
 #include "app/command_line.h"
 #include "app/plugin_choice.h"
 #include "app/status_trace.h"
-#include "platform/win32/message_loop_wait.h"
+#include "ui/win32/message_loop_wait.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 #include "plugin/backend_registry.h"
@@ -98,7 +98,7 @@ int RunFrontEnd(HINSTANCE instance, const std::vector<std::string>& args) {
   std::unique_ptr<plugin::TracingPluginFactory> traced;
   if (trace) traced = std::make_unique<plugin::TracingPluginFactory>(*factory, *trace);
 
-  platform::win32::MessageLoopWait loop;
+  MessageLoopWait loop;
   runtime::SetUiLoop(&loop);
   int code = 0;
   {

@@ -12,13 +12,13 @@
 #include <optional>
 #include <string>
 
-#include "app/host.h"
+#include "runtime/host.h"
 
 namespace orvo::ui::win32 {
 
 inline constexpr const wchar_t* kMessageLogVariable = L"ORVO_MESSAGE_LOG";
 
-class Win32Host final : public app::Host {
+class Win32Host final : public runtime::Host {
  public:
   // The window that owns file dialogs (the main window once it exists).
   void SetOwner(HWND owner) { owner_ = owner; }

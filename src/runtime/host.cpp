@@ -1,6 +1,6 @@
-#include "app/host.h"
+#include "runtime/host.h"
 
-namespace orvo::app {
+namespace orvo::runtime {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
 #ifdef _WIN32
@@ -13,4 +13,4 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + kSeparator + name;
 }
 
-}  // namespace orvo::app
+}  // namespace orvo::runtime

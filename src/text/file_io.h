@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-namespace orvo::app {
+namespace orvo::text {
 
 // The file's bytes, or nullopt when it is missing or cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates or replaces the file with exactly `bytes`; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
-}  // namespace orvo::app
+}  // namespace orvo::text

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace orvo::app {
+namespace orvo::runtime {
 
 // Message box styles, as the Win32 icon flags.
 inline constexpr int kIconError = 16;
@@ -29,4 +29,4 @@ class Host {
 // Joins a folder and a file name with the platform's separator (a backslash on Windows).
 std::string JoinPath(const std::string& folder, const std::string& name);
 
-}  // namespace orvo::app
+}  // namespace orvo::runtime

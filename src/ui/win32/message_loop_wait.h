@@ -5,7 +5,7 @@
 
 #include "runtime/wait.h"
 
-namespace orvo::platform::win32 {
+namespace orvo::ui::win32 {
 
 class MessageLoopWait final : public runtime::UiLoop {
  public:
@@ -16,4 +16,4 @@ class MessageLoopWait final : public runtime::UiLoop {
   void WaitDispatching(std::int64_t ms) override;
 };
 
-}  // namespace orvo::platform::win32
+}  // namespace orvo::ui::win32

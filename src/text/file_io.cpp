@@ -1,4 +1,4 @@
-#include "app/file_io.h"
+#include "text/file_io.h"
 
 #include <cstdio>
 #include <memory>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace orvo::app {
+namespace orvo::text {
 
 namespace {
 
@@ -23,8 +23,8 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Opens by a UTF-8 path: the wide C runtime call on Windows (any code page), bytes elsewhere.
 File Open(const std::string& path, const char* mode) {
 #ifdef _WIN32
-  const std::u16string wide_path = text::ToUtf16(path);
-  const std::u16string wide_mode = text::ToUtf16(mode);
+  const std::u16string wide_path = ToUtf16(path);
+  const std::u16string wide_mode = ToUtf16(mode);
   return File(_wfopen(reinterpret_cast<const wchar_t*>(wide_path.c_str()),
                       reinterpret_cast<const wchar_t*>(wide_mode.c_str())));
 #else
@@ -34,7 +34,7 @@ File Open(const std::string& path, const char* mode) {
 
 bool IsFolder(const std::string& path) {
 #ifdef _WIN32
-  const std::u16string wide_path = text::ToUtf16(path);
+  const std::u16string wide_path = ToUtf16(path);
   const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(wide_path.c_str()));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
@@ -64,4 +64,4 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return std::fclose(file.release()) == 0 && written;
 }
 
-}  // namespace orvo::app
+}  // namespace orvo::text

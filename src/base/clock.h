@@ -11,7 +11,8 @@
 #include <set>
 #include <thread>
 
-#include "runtime/thread_control.h"
+#include "base/mutex.h"
+#include "base/thread_control.h"
 
 namespace orvo::runtime {
 
@@ -61,17 +62,17 @@ class ManualClock : public Clock {
   std::size_t SleepingThreads();
 
  private:
-  bool IsDriver();
-  void MoveTo(std::int64_t ms);
+  bool IsDriver() EXCLUDES(mutex_);
+  void MoveTo(std::int64_t ms) EXCLUDES(mutex_);
 
   // Guards the sets and the listener, and serialises moves of time. Sleepers are woken while
   // it is held, so a sleeper that has left SleepUntil (and may have ended with its thread) is
   // never touched; a sleeper's wait condition reads `now_` without it.
-  std::mutex mutex_;
+  base::Mutex mutex_;
   std::atomic<std::int64_t> now_{0};
-  std::set<std::thread::id> drivers_;
-  std::set<ThreadControl*> sleepers_;
-  std::function<void(std::int64_t)> listener_;
+  std::set<std::thread::id> drivers_ GUARDED_BY(mutex_);
+  std::set<ThreadControl*> sleepers_ GUARDED_BY(mutex_);
+  std::function<void(std::int64_t)> listener_ GUARDED_BY(mutex_);
 };
 
 // The process's clock (a real-time ScaledClock until one is installed). The installed clock must

@@ -1,4 +1,4 @@
-#include "platform/win32/message_loop_wait.h"
+#include "ui/win32/message_loop_wait.h"
 
 #include <windows.h>
 
@@ -6,9 +6,11 @@
 
 #include "platform/win32/handles.h"
 
-namespace orvo::platform::win32 {
+namespace orvo::ui::win32 {
 
 namespace {
+
+using platform::win32::UniqueHandle;
 
 // Keyboard, mouse, posted, timer, paint, sent and hot-key messages: QS_KEY | QS_MOUSEMOVE |
 // QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY.
@@ -45,4 +47,4 @@ void MessageLoopWait::WaitDispatching(std::int64_t ms) {
   if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
 
-}  // namespace orvo::platform::win32
+}  // namespace orvo::ui::win32

@@ -1,4 +1,4 @@
-#include "runtime/clock.h"
+#include "base/clock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,34 +35,34 @@ std::int64_t ManualClock::NowMs() {
 }
 
 bool ManualClock::IsDriver() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return drivers_.count(std::this_thread::get_id()) > 0;
 }
 
 void ManualClock::DriveFromThisThread() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   drivers_.insert(std::this_thread::get_id());
 }
 
 void ManualClock::StopDrivingFromThisThread() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   drivers_.erase(std::this_thread::get_id());
 }
 
 void ManualClock::SetAdvanceListener(std::function<void(std::int64_t)> listener) {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   listener_ = std::move(listener);
 }
 
 std::size_t ManualClock::SleepingThreads() {
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return sleepers_.size();
 }
 
 void ManualClock::MoveTo(std::int64_t ms) {
   std::function<void(std::int64_t)> listener;
   {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     if (ms <= now_.load(std::memory_order_relaxed)) return;
     now_.store(ms, std::memory_order_release);
     for (ThreadControl* control : sleepers_) control->Wake();
@@ -85,7 +85,7 @@ bool ManualClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
     return true;
   }
   {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     if (NowMs() >= until_ms) return true;
     sleepers_.insert(&control);
   }
@@ -94,7 +94,7 @@ bool ManualClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
     control.cv.wait(lock, [&] { return control.end_requested() || NowMs() >= until_ms; });
   }
   {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     sleepers_.erase(&control);
   }
   return !control.end_requested();

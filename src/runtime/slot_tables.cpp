@@ -1,22 +1,22 @@
-#include "app/slot_tables.h"
+#include "runtime/slot_tables.h"
 
-namespace orvo::app {
+namespace orvo::runtime {
 
 std::string StatusTable::Get(int index) const {
   if (index < 0 || index >= kSlotCount) return {};
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   return texts_[static_cast<std::size_t>(index)];
 }
 
 void StatusTable::Set(int index, std::string text) {
   if (index < 0 || index >= kSlotCount) return;
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   texts_[static_cast<std::size_t>(index)] = std::move(text);
 }
 
 bool StatusTable::SetUnless(int index, const std::string& guard, std::string text) {
   if (index < 0 || index >= kSlotCount) return false;
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   std::string& entry = texts_[static_cast<std::size_t>(index)];
   if (entry == guard) return false;
   entry = std::move(text);
@@ -25,7 +25,7 @@ bool StatusTable::SetUnless(int index, const std::string& guard, std::string tex
 
 bool StatusTable::Replace(int index, const std::string& expected, std::string text) {
   if (index < 0 || index >= kSlotCount) return false;
-  std::lock_guard lock(mutex_);
+  base::MutexLock lock(mutex_);
   std::string& entry = texts_[static_cast<std::size_t>(index)];
   if (entry != expected) return false;
   entry = std::move(text);
@@ -68,20 +68,20 @@ void SlotTables::CheckPluginVersion() {
 }
 
 std::string SlotTables::StartDirectory() const {
-  std::lock_guard lock(text_mutex_);
+  base::MutexLock lock(text_mutex_);
   return start_directory_;
 }
 void SlotTables::SetStartDirectory(std::string dir) {
-  std::lock_guard lock(text_mutex_);
+  base::MutexLock lock(text_mutex_);
   start_directory_ = std::move(dir);
 }
 std::string SlotTables::NamePrefix() const {
-  std::lock_guard lock(text_mutex_);
+  base::MutexLock lock(text_mutex_);
   return name_prefix_;
 }
 void SlotTables::SetNamePrefix(std::string prefix) {
-  std::lock_guard lock(text_mutex_);
+  base::MutexLock lock(text_mutex_);
   name_prefix_ = std::move(prefix);
 }
 
-}  // namespace orvo::app
+}  // namespace orvo::runtime

@@ -12,52 +12,53 @@
 #include <string>
 #include <vector>
 
+#include "base/mutex.h"
 #include "plugin/plugin_object.h"
+#include "runtime/stop_protocol.h"
 #include "runtime/support_threads.h"
 #include "runtime/thread.h"
 
-namespace orvo::app {
+namespace orvo::runtime {
 
 using plugin::PluginObject;
 using plugin::WindowHandle;
 
 inline constexpr int kSlotCount = 200;
-inline constexpr const char* kStopText = "停止";
 
 // A growable list shared between threads; readers take copies.
 template <typename T>
 class SharedList {
  public:
   void Clear() {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     items_.clear();
   }
   void Append(T item) {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     items_.push_back(std::move(item));
   }
   void Replace(std::vector<T> items) {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     items_ = std::move(items);
   }
   std::size_t Count() const {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     return items_.size();
   }
   // The entry at a 0-based index, or nullopt past the end.
   std::optional<T> At(std::size_t index) const {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     if (index >= items_.size()) return std::nullopt;
     return items_[index];
   }
   std::vector<T> Snapshot() const {
-    std::lock_guard lock(mutex_);
+    base::MutexLock lock(mutex_);
     return items_;
   }
 
  private:
-  mutable std::mutex mutex_;
-  std::vector<T> items_;
+  mutable base::Mutex mutex_;
+  std::vector<T> items_ GUARDED_BY(mutex_);
 };
 
 // The status mirrors: one text per slot, read by workers while the UI and stop threads write.
@@ -75,8 +76,8 @@ class StatusTable {
   bool IsStopped(int index) const { return Get(index) == kStopText; }
 
  private:
-  mutable std::mutex mutex_;
-  std::array<std::string, kSlotCount> texts_;
+  mutable base::Mutex mutex_;
+  std::array<std::string, kSlotCount> texts_ GUARDED_BY(mutex_);
 };
 
 class SlotTables {
@@ -92,12 +93,12 @@ class SlotTables {
   // CheckPluginVersion: Ver on SetupPlugin; another version makes its instance again.
   void CheckPluginVersion();
 
-  runtime::ThreadList SecondaryThreads;
+  ThreadList SecondaryThreads;
   SharedList<WindowHandle> SlotWindows;
   StatusTable SlotStatus;
   // Entry s−1 is slot s's object; `Plugin(slot)` below reads better in scripts.
   std::vector<std::unique_ptr<PluginObject>> SlotPlugins;
-  runtime::ThreadList WorkerThreads;
+  ThreadList WorkerThreads;
   std::mutex StatusLock;
   SharedList<std::uint32_t> ClientProcesses;
   SharedList<std::string> SlotAccounts;
@@ -119,9 +120,9 @@ class SlotTables {
   void SetNamePrefix(std::string prefix);
 
  private:
-  mutable std::mutex text_mutex_;
-  std::string start_directory_;
-  std::string name_prefix_;
+  mutable base::Mutex text_mutex_;
+  std::string start_directory_ GUARDED_BY(text_mutex_);
+  std::string name_prefix_ GUARDED_BY(text_mutex_);
 };
 
-}  // namespace orvo::app
+}  // namespace orvo::runtime

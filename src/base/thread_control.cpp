@@ -1,4 +1,4 @@
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 
 namespace orvo::runtime {
 

@@ -1,19 +1,19 @@
-#include "runtime/handlers.h"
+#include "app/app_handlers.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/start_buttons.h"
+#include "tasks/start_buttons.h"
 #include "runtime/thread.h"
 #include "support/test_app.h"
 
-namespace orvo::runtime {
+namespace orvo::app {
 namespace {
 
 TEST(RuntimeHandlers, TheApplicationRegistersRunControlAndEveryStartButton) {
   testing::TestApp app;
   for (const char* control : {"全部停止", "停止登录", "全部继续", "全部暂停"})
     EXPECT_TRUE(app.app.handlers().Has(control)) << control;
-  for (const StartButton& button : StartButtons())
+  for (const runtime::StartButton& button : tasks::StartButtons())
     EXPECT_TRUE(app.app.handlers().Has(button.control)) << button.control;
 }
 
@@ -23,8 +23,8 @@ TEST(RuntimeHandlers, TheStopButtonWorksInTheApplication) {
   EXPECT_TRUE(app.app.Click("全部停止"));
   EXPECT_EQ(app.form().Status(0), "停止");
   EXPECT_EQ(app.tables().SlotStatus.Get(0), "停止");
-  EXPECT_TRUE(WaitUntilNoThreadsRun(10000));  // the stop thread
+  EXPECT_TRUE(runtime::WaitUntilNoThreadsRun(10000));  // the stop thread
 }
 
 }  // namespace
-}  // namespace orvo::runtime
+}  // namespace orvo::app
