@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "text/utf8_path.h"
 
@@ -92,6 +93,7 @@ struct SimDesktop::Window {
   int x = 0, y = 0;  // screen position of the client area's top-left corner
   int width = 0, height = 0;
   std::unique_ptr<ScenePlayer> player;
+  std::set<int> held_keys;  // virtual-key codes down and not yet up
 
   vision::Rect client() const { return {x, y, x + width - 1, y + height - 1}; }
   vision::Rect frame() const {
@@ -425,6 +427,8 @@ SimDesktop::Window* SimDesktop::FrontWindow() {
 }
 
 bool SimDesktop::DeliverToWindow(Window& window, const InputEvent& event) {
+  if (event.kind == InputEvent::Kind::KeyDown) window.held_keys.insert(event.key);
+  if (event.kind == InputEvent::Kind::KeyUp) window.held_keys.erase(event.key);
   if (!window.player) return true;
   const ProcessId pid = window.pid;
   Act(pid, window.player->Handle(event, Now()));
@@ -537,6 +541,13 @@ bool SimDesktop::SpriteShown(WindowHandle window, const std::string& sprite_id) 
   AdvanceAll();
   const Window* w = FindWindow(window);
   return w != nullptr && w->player && w->player->IsShown(sprite_id);
+}
+
+std::vector<int> SimDesktop::HeldKeys(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  const Window* w = FindWindow(window);
+  if (w == nullptr) return {};
+  return {w->held_keys.begin(), w->held_keys.end()};
 }
 
 vision::Rect SimDesktop::SpriteRect(WindowHandle window, const std::string& sprite_id) {

@@ -87,6 +87,8 @@ class SimDesktop : public platform::Desktop {
   bool SpriteShown(platform::WindowHandle window, const std::string& sprite_id);
   // Where a shown sprite is in the window's client area; empty when hidden.
   vision::Rect SpriteRect(platform::WindowHandle window, const std::string& sprite_id);
+  // The keys held down in a window: pressed and not released yet, lowest code first.
+  std::vector<int> HeldKeys(platform::WindowHandle window);
   // Where a window's client area is on the screen.
   std::optional<vision::Rect> ScreenRectOfClient(platform::WindowHandle window);
   // The window in front, 0 when none.

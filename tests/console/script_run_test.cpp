@@ -7,6 +7,7 @@
 #include "platform/empty_desktop.h"
 #include "plugin/recording_plugin.h"
 #include "base/clock.h"
+#include "runtime/thread.h"
 #include "runtime/wait.h"
 #include "support/fake_host.h"
 #include "support/temp_folder.h"
@@ -219,6 +220,24 @@ TEST_F(ConsoleScriptTest, UntilRunsAfterCommandsWhileItWaits) {
   const std::string line = Lines(printed.str()).at(0);
   ASSERT_TRUE(std::regex_match(line, match, std::regex(R"(\[(\d+)\] 1: 停止)"))) << line;
   EXPECT_GE(std::stoll(match[1]), start + 100);  // printed in game time, when the command ran
+}
+
+TEST_F(ConsoleScriptTest, UntilThreadsWaitsForWorkersToEnd) {
+  const runtime::ThreadHandlePtr worker = runtime::StartThread([](int) { runtime::WaitMs(200); }, 1);
+  const Finished f = Run("until threads 0\n");
+  EXPECT_EQ(f.code, 0) << errors.str();
+  EXPECT_TRUE(worker->finished());
+  EXPECT_GE(clock.NowMs(), 200);
+}
+
+TEST_F(ConsoleScriptTest, UntilThreadsGivesUpAtTheTimeout) {
+  const runtime::ThreadHandlePtr worker = runtime::StartThread([](int) { runtime::WaitMs(5000); }, 1);
+  const Finished f = Run("timeout 100\nuntil threads 0\n");
+  EXPECT_EQ(f.code, 1);
+  EXPECT_EQ(errors.str(),
+            "line 2: until threads 0: timed out after 100 ms, expected 0 threads, actual 1\n");
+  worker->ForceEnd();
+  worker->WaitUntilFinished();
 }
 
 TEST_F(ConsoleScriptTest, StatusWritesArePrintedInOrderUnlessQuiet) {

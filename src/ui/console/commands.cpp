@@ -1,10 +1,11 @@
 #include "ui/console/commands.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "roster/roster.h"
-#include "roster/roster.h"
 #include "base/clock.h"
+#include "runtime/thread.h"
 #include "runtime/wait.h"
 #include "ui/console/session.h"
 
@@ -81,6 +82,23 @@ void Until(Session& s, const Command& c) {
                   " ms, expected " + Quoted(text) + ", actual " + Quoted(form.Status(row)));
 }
 
+// Waits, running due commands, until exactly n threads started by Orvo run (workers, support
+// threads, the stop thread). A thread's end changes nothing on screen, so the count is looked
+// at every 20 game milliseconds.
+void UntilThreads(Session& s, const Command& c) {
+  const std::int64_t deadline = s.loop.clock().NowMs() + s.until_timeout_ms;
+  const int wanted = c.number(0);
+  const auto done = [wanted] { return runtime::RunningThreads() == wanted; };
+  while (!done()) {
+    const std::int64_t now = s.loop.clock().NowMs();
+    if (now >= deadline)
+      s.Fail(c, c.source + ": timed out after " + std::to_string(s.until_timeout_ms) +
+                    " ms, expected " + c.arg(0) + " threads, actual " +
+                    std::to_string(runtime::RunningThreads()));
+    s.loop.WaitUntil(done, std::min(deadline, now + 20));
+  }
+}
+
 void Timeout(Session& s, const Command& c) { s.until_timeout_ms = c.number(0); }
 
 void ExpectCell(Session& s, const Command& c) {
@@ -133,6 +151,7 @@ std::vector<CommandSpec>& Table() {
       {"after", {Arg::Millis, Arg::Command}, After},
       {"wait", {Arg::Millis}, Wait},
       {"until", {Arg::Row, Arg::Text}, Until},
+      {"until threads", {Arg::Count}, UntilThreads},
       {"timeout", {Arg::Millis}, Timeout},
       {"expect cell", {Arg::Row, Arg::Column, Arg::Text}, ExpectCell},
       {"expect mirror", {Arg::Row, Arg::Text}, ExpectMirror},

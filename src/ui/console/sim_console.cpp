@@ -72,6 +72,22 @@ void MakeWorkFolder(ConsoleOptions& options) {
                     "); name another with --sim-folder DIR");
 }
 
+// The keys held down in the k-th game client's window: their virtual-key codes, lowest first,
+// joined by one space; an empty text for none.
+void ExpectKeys(Session& s, const Command& c) {
+  auto* sim = dynamic_cast<sim::SimDesktop*>(&s.app.desktop());
+  if (sim == nullptr) s.Fail(c, "expect keys: only on the simulated desktop (give --sim N)");
+  const std::vector<platform::ProcessId> clients = ClientProcesses(*sim);
+  const int k = c.number(0);
+  if (k < 1 || k > static_cast<int>(clients.size()))
+    s.Fail(c, c.source + ": there is no game client " + c.arg(0));
+  std::string held;
+  for (int key : sim->HeldKeys(ClientWindow(*sim, clients[static_cast<std::size_t>(k - 1)])))
+    held += (held.empty() ? "" : " ") + std::to_string(key);
+  if (held != c.arg(1))
+    s.Fail(c, c.source + ": expected keys \"" + c.arg(1) + "\" held, actual \"" + held + "\"");
+}
+
 }  // namespace
 
 void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
@@ -111,6 +127,7 @@ void AddSimCommands() {
     AddCommand({"snapshot", {Arg::Word}, Snapshot});
     AddCommand({"desktop", {}, ShowDesktop});
     AddCommand({"expect clients", {Arg::Count}, ExpectClients});
+    AddCommand({"expect keys", {Arg::Count, Arg::Text}, ExpectKeys});
     return true;
   }();
   (void)added;
