@@ -1,7 +1,6 @@
 #include "runtime/slot.h"
 
 #include <algorithm>
-#include <future>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -192,20 +191,13 @@ int Slot::WorkerRows() const {
 ThreadHandlePtr Slot::StartSupport(std::string_view kind, SlotRoutine routine) const {
   const Parts parts = parts_;
   return parts_.tables.SupportThreads.StartUnlessRunning(number_, kind, [&] {
-    // The routine waits until its handle is in WorkerThreads: a routine that counts the list
-    // must find itself in it.
-    auto recorded = std::make_shared<std::promise<void>>();
-    std::shared_future<void> ready = recorded->get_future().share();
-    ThreadHandlePtr handle = StartThread(
-        [parts, routine, ready](int number) {
-          ready.wait();
+    return StartRecorded(
+        parts_.tables.WorkerThreads,
+        [parts, routine](int number) {
           Slot own(parts, number);
           routine(own);
         },
         number_);
-    parts_.tables.WorkerThreads.Append(handle);
-    recorded->set_value();
-    return handle;
   });
 }
 

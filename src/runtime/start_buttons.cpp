@@ -52,12 +52,15 @@ void RunStartButton(Parts& parts, const StartButton& button) {
     if (parts.form.IsTicked(slot - 1)) {
       marks.BeforeStart(slot);
       const SlotRoutine task = button.task;
-      list.Append(StartThread(
+      // Its handle is in the list before the task runs: a task that walks the rows of the
+      // press's workers finds its own row among them.
+      StartRecorded(
+          list,
           [parts, task](int number) {
             Slot s(parts, number);
             task(s);
           },
-          slot));
+          slot);
     }
     WaitMs(button.per_row_pause_ms);
   }

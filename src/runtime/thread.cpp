@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -170,6 +171,20 @@ ThreadHandlePtr ThreadList::At(std::size_t index) const {
 std::vector<ThreadHandlePtr> ThreadList::Snapshot() const {
   base::MutexLock lock(mutex_);
   return handles_;
+}
+
+ThreadHandlePtr StartRecorded(ThreadList& list, std::function<void(int)> routine, int slot) {
+  auto recorded = std::make_shared<std::promise<void>>();
+  std::shared_future<void> ready = recorded->get_future().share();
+  ThreadHandlePtr handle = StartThread(
+      [routine = std::move(routine), ready](int number) {
+        ready.wait();
+        routine(number);
+      },
+      slot);
+  list.Append(handle);
+  recorded->set_value();
+  return handle;
 }
 
 }  // namespace orvo::runtime

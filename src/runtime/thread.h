@@ -67,4 +67,8 @@ class ThreadList {
   std::vector<ThreadHandlePtr> handles_ GUARDED_BY(mutex_);
 };
 
+// Starts routine(slot) on a new thread and appends its handle to `list`; the routine runs only
+// once its handle is in the list, so a routine that counts the list's workers counts itself.
+ThreadHandlePtr StartRecorded(ThreadList& list, std::function<void(int)> routine, int slot);
+
 }  // namespace orvo::runtime

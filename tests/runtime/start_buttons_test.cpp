@@ -199,5 +199,19 @@ TEST_F(StartButtonsTest, WorkersRunTheButtonsTaskForTheirSlot) {
   EXPECT_EQ(Cell(2), "开始运行");
 }
 
+TEST_F(StartButtonsTest, AWorkersHandleIsInTheListBeforeItsTaskRuns) {
+  // "下一点" walks the rows of the press's workers: each worker must find its own row among
+  // them, the last one every row.
+  AddRows(3);
+  BindWindows(3);
+  form.SetText("组合框1", "下一点");
+  handlers.Click("按钮_开始游戏");
+  for (const auto& handle : tables.WorkerThreads.Snapshot()) handle->WaitUntilFinished();
+  for (int slot = 1; slot <= 3; ++slot) {
+    EXPECT_EQ(Cell(slot), "下一点") << slot;
+    EXPECT_EQ(Mirror(slot), "下一点") << slot;
+  }
+}
+
 }  // namespace
 }  // namespace orvo::runtime
