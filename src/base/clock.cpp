@@ -59,13 +59,22 @@ std::size_t ManualClock::SleepingThreads() {
   return sleepers_.size();
 }
 
+std::size_t ManualClock::WaitingThreads() {
+  base::MutexLock lock(mutex_);
+  const std::int64_t now = NowMs();
+  return static_cast<std::size_t>(
+      std::count_if(sleepers_.begin(), sleepers_.end(), [now](const auto& sleeper) {
+        return sleeper.second > now && !sleeper.first->end_requested();
+      }));
+}
+
 void ManualClock::MoveTo(std::int64_t ms) {
   std::function<void(std::int64_t)> listener;
   {
     base::MutexLock lock(mutex_);
     if (ms <= now_.load(std::memory_order_relaxed)) return;
     now_.store(ms, std::memory_order_release);
-    for (ThreadControl* control : sleepers_) control->Wake();
+    for (const auto& sleeper : sleepers_) sleeper.first->Wake();
     listener = listener_;
   }
   if (listener) listener(ms);
@@ -87,7 +96,7 @@ bool ManualClock::SleepUntil(std::int64_t until_ms, ThreadControl& control) {
   {
     base::MutexLock lock(mutex_);
     if (NowMs() >= until_ms) return true;
-    sleepers_.insert(&control);
+    sleepers_.emplace(&control, until_ms);
   }
   {
     std::unique_lock lock(control.mutex);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -60,6 +61,10 @@ class ManualClock : public Clock {
   void SetAdvanceListener(std::function<void(std::int64_t)> listener);
   // How many threads are sleeping on this clock (tests wait for a worker to be inside a wait).
   std::size_t SleepingThreads();
+  // How many of them still wait for a time to come: a sleeper whose time has come (or whose end
+  // was asked for) but that has not run on yet is not counted. Tests that move time in steps
+  // beside several threads wait until this equals the running threads before the next step.
+  std::size_t WaitingThreads() EXCLUDES(mutex_);
 
  private:
   bool IsDriver() EXCLUDES(mutex_);
@@ -71,7 +76,8 @@ class ManualClock : public Clock {
   base::Mutex mutex_;
   std::atomic<std::int64_t> now_{0};
   std::set<std::thread::id> drivers_ GUARDED_BY(mutex_);
-  std::set<ThreadControl*> sleepers_ GUARDED_BY(mutex_);
+  // The sleepers, and the time each one waits for.
+  std::map<ThreadControl*, std::int64_t> sleepers_ GUARDED_BY(mutex_);
   std::function<void(std::int64_t)> listener_ GUARDED_BY(mutex_);
 };
 

@@ -28,6 +28,11 @@
 #   #! holds NAME TEXT         after the run, NAME holds TEXT (escapes resolved, UTF-8)
 #   #! secret TEXT             after the run, TEXT is in no output line, no file name and no
 #                              file of the folder but the ones written by the directives above
+#   #! file-line NAME REGEX    after the run, a line of NAME (UTF-8, e.g. a --trace file) wholly
+#                              matches the extended regular expression, after the line that the
+#                              previous file-line of that file matched
+#   #! file-start NAME         the next file-line of NAME looks from its first line again (one
+#                              order per slot of a trace, say)
 #   #! skip-windows            the script tests something only the Linux build has (exit 77)
 set -uo pipefail
 
@@ -117,8 +122,17 @@ for section in $(ls "$work".run* | sort -V); do
     [ "$found" = 1 ] || fail "no line $(printf '%q' "$want") (in order) in the output"
   done < "$section"
 
+  declare -A file_position=()
   while IFS= read -r line; do
     case "$line" in
+      "#! file-line "*)
+        rest="${line#\#! file-line }"; file="${rest%% *}"; want="${rest#* }"
+        [ -f "$work/$file" ] || fail "file $file missing"
+        from="${file_position[$file]:-0}"
+        hit="$(tail -n "+$((from + 1))" "$work/$file" | grep -n -m1 -E -- "^($want)$" | cut -d: -f1)"
+        [ -n "$hit" ] || fail "no line matching $(printf '%q' "$want") (in order) in $file"
+        file_position[$file]=$((from + hit)) ;;
+      "#! file-start "*) file_position[${line#\#! file-start }]=0 ;;
       "#! absent "*)
         want="$(printf '%b' "${line#\#! absent }")"
         grep -qxF -- "$want" "$output" && fail "unexpected line $(printf '%q' "$want")" ;;

@@ -64,6 +64,7 @@ class StartButtonsTest : public testing::ScriptTest {
     // The workers run the real tasks: drop-down texts that start nothing keep these tests on
     // what the start procedure itself does.
     form.SetText("组合框5", "");
+    form.SetText("组合框3", "");
   }
 
   ThreadList& ListOf(List list) {

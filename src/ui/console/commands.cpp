@@ -127,6 +127,11 @@ void ExpectRows(Session& s, const Command& c) {
   ExpectEqual(s, c, c.arg(0), std::to_string(s.app.form().RowCount()));
 }
 
+// Workers, support threads and stop threads alike: every thread started for a task.
+void ExpectThreads(Session& s, const Command& c) {
+  ExpectEqual(s, c, c.arg(0), std::to_string(runtime::RunningThreads()));
+}
+
 void Show(Session& s, const Command&) {
   const std::vector<ui::RosterRow> rows = s.app.form().Rows();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -158,6 +163,7 @@ std::vector<CommandSpec>& Table() {
       {"expect control", {Arg::ValueControl, Arg::Text}, ExpectControl},
       {"expect ticked", {Arg::Row, Arg::OnOff}, ExpectTicked},
       {"expect rows", {Arg::Count}, ExpectRows},
+      {"expect threads", {Arg::Count}, ExpectThreads},
       {"show", {}, Show},
       {"echo", {Arg::Text}, Echo},
       {"quit", {}, Quit},
