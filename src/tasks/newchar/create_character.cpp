@@ -1,5 +1,7 @@
 #include "tasks/newchar/create_character.h"
 
+#include <string>
+
 #include "runtime/screen_actions.h"
 #include "tasks/newchar/country_and_gender.h"
 #include "tasks/newchar/login_for_creation.h"
@@ -39,11 +41,12 @@ Found FindNameLabel(const Slot& s) {
   return {};
 }
 
-}  // namespace
-
+// The character's name: the prefix as it stands now, then the slot number ("abc7").
 std::string CharacterName(const Slot& s) {
   return s.parts().tables.NamePrefix() + std::to_string(s.number());
 }
+
+}  // namespace
 
 void CreateCharacter(Slot& s) {
   if (LoginForCreation(s, s.Account()) != CreationLogin::CreationScreen) return;
