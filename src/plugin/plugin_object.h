@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
+#include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "vision/find_result.h"
 
@@ -24,7 +26,10 @@ class PluginFactory {
 
 inline constexpr const char* kRequiredVersion = "7.2450";
 
-class PluginObject {
+// Every operation of Plugin is forwarded to the instance; without an instance (creation failed)
+// every call does nothing and answers its `failed` value: searches find nothing, the version is
+// empty, and the other operations answer 0.
+class PluginObject final : public GenericPlugin<PluginObject> {
  public:
   PluginObject(PluginFactory& factory, int slot) : factory_(factory), slot_(slot) {}
   PluginObject(const PluginObject&) = delete;
@@ -39,26 +44,14 @@ class PluginObject {
   // Releases the instance (the exit routine).
   void Release();
 
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                       const std::string& delta, double similarity, int direction);
-  std::string FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
-                       const std::string& colours, double similarity);
-  int MoveTo(int x, int y);
-  int LeftClick();
-  int RightClick();
-  int LeftDoubleClick();
-  int WheelDown();
-  int KeyPress(int virtual_key);
-  int KeyDown(int virtual_key);
-  int KeyUp(int virtual_key);
-  int SendString(WindowHandle window, const std::string& text);
-  int SetPath(const std::string& path);
-  int SetDict(int index, const std::string& file);
-  int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
-                   const std::string& keypad, const std::string& public_mode, int mode);
-  std::string Ver();
-
  private:
+  friend GenericPlugin<PluginObject>;
+  template <typename Result, typename Call, typename... Args>
+  Result Handle(std::string_view, Result failed, Call&& call, const Args&...) {
+    if (std::shared_ptr<Plugin> instance = Instance()) return call(*instance);
+    return failed;
+  }
+
   // The instance for one call: checks for a forced end, then takes a reference so that a
   // concurrent CreatePluginInstance never frees it under a running call.
   std::shared_ptr<Plugin> Instance();

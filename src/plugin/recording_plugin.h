@@ -5,10 +5,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/mutex.h"
+#include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_object.h"
 
@@ -39,32 +43,34 @@ class CallLog {
   std::size_t dropped_ GUARDED_BY(mutex_) = 0;
 };
 
-class RecordingPlugin : public Plugin {
+// Records "Name(a,b,c)" for every operation; searches find nothing and the other operations
+// succeed.
+class RecordingPlugin final : public GenericPlugin<RecordingPlugin> {
  public:
   RecordingPlugin(std::shared_ptr<CallLog> log, int instance, int slot, std::string version);
   // Records "Released", so that the order in which instances are freed can be checked.
   ~RecordingPlugin() override;
 
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                       const std::string& delta, double similarity, int direction) override;
-  std::string FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
-                       const std::string& colours, double similarity) override;
-  int MoveTo(int x, int y) override;
-  int LeftClick() override;
-  int RightClick() override;
-  int LeftDoubleClick() override;
-  int WheelDown() override;
-  int KeyPress(int virtual_key) override;
-  int KeyDown(int virtual_key) override;
-  int KeyUp(int virtual_key) override;
-  int SendString(WindowHandle window, const std::string& text) override;
-  int SetPath(const std::string& path) override;
-  int SetDict(int index, const std::string& file) override;
-  int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
-                   const std::string& keypad, const std::string& public_mode, int mode) override;
+  // The component answers its own version.
   std::string Ver() override;
 
  private:
+  friend GenericPlugin<RecordingPlugin>;
+  template <typename Result, typename Call, typename... Args>
+  Result Handle(std::string_view name, Result failed, Call&&, const Args&... args) {
+    // "Name(a,b,c)", each argument written as a stream writes it.
+    std::ostringstream call;
+    call << name << '(';
+    [[maybe_unused]] const char* separator = "";
+    ((call << separator << args, separator = ","), ...);
+    call << ')';
+    Record(call.str());
+    if constexpr (std::is_same_v<Result, int>) {
+      return 1;
+    } else {
+      return failed;
+    }
+  }
   void Record(std::string call);
 
   const std::shared_ptr<CallLog> log_;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "base/clock.h"
 #include "text/utf8_path.h"
 
@@ -12,7 +14,17 @@ namespace orvo::plugin {
 
 namespace {
 
-std::int64_t GameMs() { return runtime::CurrentClock().NowMs(); }
+using Json = nlohmann::ordered_json;
+
+Json ToJson(const TraceLog::Value& value) {
+  return std::visit([](const auto& v) { return Json(v); }, value);
+}
+
+// Texts that are not UTF-8 (a damaged account line) are written with replacement characters
+// rather than lost.
+std::string LineText(const Json& line) {
+  return line.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 // What the trace records of typed text: only its length. Typed text is mostly an account's
 // password, and a trace is meant to be attached to a report.
@@ -38,102 +50,43 @@ std::unique_ptr<TraceLog> TraceLog::OpenFile(const std::string& path) {
 
 TraceLog::~TraceLog() = default;
 
-void TraceLog::WriteLine(const Json& line) {
-  // Texts that are not UTF-8 (a damaged account line) are written with replacement characters
-  // rather than lost.
-  const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+std::int64_t TraceLog::Now() { return runtime::CurrentClock().NowMs(); }
+
+void TraceLog::WriteLine(const std::string& text) {
   std::lock_guard lock(mutex_);
   out_ << text << '\n';
   out_.flush();  // a stuck or killed run still leaves its trace
 }
 
-void TraceLog::Call(std::int64_t t, int slot, std::string_view op, Json args, Json ret) {
+void TraceLog::Call(std::int64_t t, int slot, std::string_view op,
+                    const std::vector<Value>& args, const Value& ret) {
   Json line;
   line["t"] = t;
   line["slot"] = slot;
   line["op"] = op;
-  line["args"] = std::move(args);
-  line["ret"] = std::move(ret);
-  WriteLine(line);
+  line["args"] = Json::array();
+  for (const Value& arg : args) line["args"].push_back(ToJson(arg));
+  line["ret"] = ToJson(ret);
+  WriteLine(LineText(line));
 }
 
 void TraceLog::Status(int slot, const std::string& text) {
   Json line;
-  line["t"] = GameMs();
+  line["t"] = Now();
   line["slot"] = slot;
   line["op"] = "status";
   line["text"] = text;
-  WriteLine(line);
+  WriteLine(LineText(line));
 }
 
 TracePlugin::TracePlugin(std::unique_ptr<Plugin> inner, int slot, TraceLog& log)
     : inner_(std::move(inner)), slot_(slot), log_(log) {}
 
-template <typename Result, typename Call>
-Result TracePlugin::Traced(std::string_view op, TraceLog::Json args, Call&& call) {
-  const std::int64_t t = GameMs();
-  Result result = call();
-  log_.Call(t, slot_, op, std::move(args), result);
-  return result;
-}
-
-using Json = TraceLog::Json;
-
-std::string TracePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                                  const std::string& delta, double similarity, int direction) {
-  return Traced<std::string>(
-      "FindPicE", Json::array({x1, y1, x2, y2, pictures, delta, similarity, direction}),
-      [&] { return inner_->FindPicE(x1, y1, x2, y2, pictures, delta, similarity, direction); });
-}
-std::string TracePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
-                                  const std::string& colours, double similarity) {
-  return Traced<std::string>(
-      "FindStrE", Json::array({x1, y1, x2, y2, text, colours, similarity}),
-      [&] { return inner_->FindStrE(x1, y1, x2, y2, text, colours, similarity); });
-}
-int TracePlugin::MoveTo(int x, int y) {
-  return Traced<int>("MoveTo", Json::array({x, y}), [&] { return inner_->MoveTo(x, y); });
-}
-int TracePlugin::LeftClick() {
-  return Traced<int>("LeftClick", Json::array(), [&] { return inner_->LeftClick(); });
-}
-int TracePlugin::RightClick() {
-  return Traced<int>("RightClick", Json::array(), [&] { return inner_->RightClick(); });
-}
-int TracePlugin::LeftDoubleClick() {
-  return Traced<int>("LeftDoubleClick", Json::array(), [&] { return inner_->LeftDoubleClick(); });
-}
-int TracePlugin::WheelDown() {
-  return Traced<int>("WheelDown", Json::array(), [&] { return inner_->WheelDown(); });
-}
-int TracePlugin::KeyPress(int key) {
-  return Traced<int>("KeyPress", Json::array({key}), [&] { return inner_->KeyPress(key); });
-}
-int TracePlugin::KeyDown(int key) {
-  return Traced<int>("KeyDown", Json::array({key}), [&] { return inner_->KeyDown(key); });
-}
-int TracePlugin::KeyUp(int key) {
-  return Traced<int>("KeyUp", Json::array({key}), [&] { return inner_->KeyUp(key); });
-}
 int TracePlugin::SendString(WindowHandle window, const std::string& text) {
-  return Traced<int>("SendString", Json::array({window, TypedText(text)}),
-                     [&] { return inner_->SendString(window, text); });
-}
-int TracePlugin::SetPath(const std::string& path) {
-  return Traced<int>("SetPath", Json::array({path}), [&] { return inner_->SetPath(path); });
-}
-int TracePlugin::SetDict(int index, const std::string& file) {
-  return Traced<int>("SetDict", Json::array({index, file}),
-                     [&] { return inner_->SetDict(index, file); });
-}
-int TracePlugin::BindWindowEx(WindowHandle window, const std::string& display,
-                              const std::string& mouse, const std::string& keypad,
-                              const std::string& public_mode, int mode) {
-  return Traced<int>("BindWindowEx", Json::array({window, display, mouse, keypad, public_mode, mode}),
-                     [&] { return inner_->BindWindowEx(window, display, mouse, keypad, public_mode, mode); });
-}
-std::string TracePlugin::Ver() {
-  return Traced<std::string>("Ver", Json::array(), [&] { return inner_->Ver(); });
+  const std::int64_t t = TraceLog::Now();
+  const int result = inner_->SendString(window, text);
+  log_.Call(t, slot_, "SendString", {window, TypedText(text)}, result);
+  return result;
 }
 
 std::unique_ptr<Plugin> TracingPluginFactory::Create(int slot) {

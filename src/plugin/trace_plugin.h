@@ -7,14 +7,16 @@
 // "<3 characters>": it is mostly a password. Off by default: without a trace no decorator exists, so
 // an untraced run pays nothing.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_object.h"
 
@@ -22,18 +24,24 @@ namespace orvo::plugin {
 
 class TraceLog {
  public:
-  using Json = nlohmann::ordered_json;
+  // An argument or result of a call.
+  using Value = std::variant<int, std::uint32_t, double, std::string>;
+
   // Writes to `out` (kept open by the caller).
   explicit TraceLog(std::ostream& out);
   // Opens (truncates) a file; nullptr when it cannot be written.
   static std::unique_ptr<TraceLog> OpenFile(const std::string& path);
   ~TraceLog();
 
-  void Call(std::int64_t t, int slot, std::string_view op, Json args, Json ret);
+  // The game time lines carry.
+  static std::int64_t Now();
+
+  void Call(std::int64_t t, int slot, std::string_view op, const std::vector<Value>& args,
+            const Value& ret);
   void Status(int slot, const std::string& text);
 
  private:
-  void WriteLine(const Json& line);
+  void WriteLine(const std::string& line);
 
   std::unique_ptr<std::ostream> owned_;
   std::ostream& out_;
@@ -41,34 +49,24 @@ class TraceLog {
 };
 
 // Records every call to the backend it wraps, then returns the backend's answer unchanged.
-class TracePlugin : public Plugin {
+class TracePlugin final : public GenericPlugin<TracePlugin> {
  public:
   TracePlugin(std::unique_ptr<Plugin> inner, int slot, TraceLog& log);
 
-  std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
-                       const std::string& delta, double similarity, int direction) override;
-  std::string FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
-                       const std::string& colours, double similarity) override;
-  int MoveTo(int x, int y) override;
-  int LeftClick() override;
-  int RightClick() override;
-  int LeftDoubleClick() override;
-  int WheelDown() override;
-  int KeyPress(int virtual_key) override;
-  int KeyDown(int virtual_key) override;
-  int KeyUp(int virtual_key) override;
+  // Typed text is recorded only as its length.
   int SendString(WindowHandle window, const std::string& text) override;
-  int SetPath(const std::string& path) override;
-  int SetDict(int index, const std::string& file) override;
-  int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
-                   const std::string& keypad, const std::string& public_mode, int mode) override;
-  std::string Ver() override;
 
   Plugin& inner() { return *inner_; }
 
  private:
-  template <typename Result, typename Call>
-  Result Traced(std::string_view op, TraceLog::Json args, Call&& call);
+  friend GenericPlugin<TracePlugin>;
+  template <typename Result, typename Call, typename... Args>
+  Result Handle(std::string_view name, Result, Call&& call, const Args&... args) {
+    const std::int64_t t = TraceLog::Now();
+    Result result = call(*inner_);
+    log_.Call(t, slot_, name, {TraceLog::Value(args)...}, result);
+    return result;
+  }
 
   std::unique_ptr<Plugin> inner_;
   const int slot_;

@@ -479,20 +479,6 @@ int ScenePlugin::SendString(plugin::WindowHandle window, const std::string& text
   return 1;
 }
 
-int ScenePlugin::SetPath(const std::string& path) {
-  TraceEvent e = Event(Op::Setup);
-  e.text = "SetPath " + path;
-  trace_.Add(std::move(e));
-  return 1;
-}
-
-int ScenePlugin::SetDict(int index, const std::string& file) {
-  TraceEvent e = Event(Op::Setup);
-  e.text = "SetDict " + std::to_string(index) + " " + file;
-  trace_.Add(std::move(e));
-  return 1;
-}
-
 int ScenePlugin::BindWindowEx(plugin::WindowHandle window, const std::string& display,
                               const std::string& mouse, const std::string& keypad,
                               const std::string& public_mode, int mode) {

@@ -27,9 +27,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "support/trace.h"
 
@@ -172,8 +176,9 @@ class Scene {
   int bind_result_ = 1;
 };
 
-// The plugin of one slot over its scene; every call is recorded in the trace.
-class ScenePlugin : public plugin::Plugin {
+// The plugin of one slot over its scene; every call is recorded in the trace. Operations the
+// scene does not act on (SetPath, SetDict, …) are recorded as set-up calls and succeed.
+class ScenePlugin final : public plugin::GenericPlugin<ScenePlugin> {
  public:
   ScenePlugin(Scene& scene, Trace& trace, int slot) : scene_(scene), trace_(trace), slot_(slot) {}
 
@@ -190,14 +195,28 @@ class ScenePlugin : public plugin::Plugin {
   int KeyDown(int virtual_key) override;
   int KeyUp(int virtual_key) override;
   int SendString(plugin::WindowHandle window, const std::string& text) override;
-  int SetPath(const std::string& path) override;
-  int SetDict(int index, const std::string& file) override;
   int BindWindowEx(plugin::WindowHandle window, const std::string& display,
                    const std::string& mouse, const std::string& keypad,
                    const std::string& public_mode, int mode) override;
   std::string Ver() override;
 
  private:
+  friend plugin::GenericPlugin<ScenePlugin>;
+  // Records "Name a b c" as a set-up call.
+  template <typename Result, typename Call, typename... Args>
+  Result Handle(std::string_view name, Result failed, Call&&, const Args&... args) {
+    std::ostringstream call;
+    call << name;
+    ((call << ' ' << args), ...);
+    TraceEvent e = Event(Op::Setup);
+    e.text = call.str();
+    trace_.Add(std::move(e));
+    if constexpr (std::is_same_v<Result, int>) {
+      return 1;
+    } else {
+      return failed;
+    }
+  }
   TraceEvent Event(Op op) const;
   int Click(Op op, Trigger trigger);
 

@@ -38,7 +38,7 @@ enum class Op {
   KeyDown,
   KeyUp,
   Type,    // SendString
-  Setup,   // SetPath, SetDict, BindWindowEx
+  Setup,   // SetPath, SetDict, BindWindowEx, and any other call the scene does not act on
   Status,  // a status cell was written (roster column 4)
 };
 

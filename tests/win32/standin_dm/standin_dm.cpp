@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "plugin/operations.h"
+
 namespace {
 
 // {6D3B2A19-4C7E-4E0B-9A51-2F8E7C1D4B60}: the stand-in's own class.
@@ -31,12 +33,13 @@ HMODULE this_module = nullptr;
 std::atomic<long> live_objects{0};
 std::atomic<long> violations{0};
 
+// Every operation Orvo calls, then the stand-in's own methods for the tests.
 const std::vector<std::wstring>& MethodNames() {
+#define ORVO_STANDIN_NAME(Result, Name, Parameters, Arguments, failed) L"" #Name,
   static const std::vector<std::wstring> names = {
-      L"FindPicE", L"FindStrE", L"MoveTo",   L"LeftClick",  L"RightClick", L"LeftDoubleClick",
-      L"WheelDown", L"KeyPress", L"KeyDown", L"KeyUp",      L"SendString", L"SetPath",
-      L"SetDict",  L"BindWindowEx", L"Ver",  L"LastCall",   L"Lookups",    L"Instances",
+      ORVO_PLUGIN_OPERATIONS(ORVO_STANDIN_NAME) L"LastCall", L"Lookups", L"Instances",
       L"Violations"};
+#undef ORVO_STANDIN_NAME
   return names;
 }
 
