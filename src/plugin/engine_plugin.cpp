@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "runtime/thread_control.h"
 #include "text/text.h"
 #include "text/utf8_path.h"
 #include "vision/color.h"
@@ -63,12 +64,23 @@ bool ValidBindModes(const std::string& display, const std::string& mouse,
   return display_ok && mouse_ok && keypad_ok && public_ok && mode_ok;
 }
 
-EnginePlugin::EnginePlugin(platform::Desktop& desktop) : desktop_(desktop) {}
+EnginePlugin::EnginePlugin(platform::Desktop& desktop, runtime::Clock* clock)
+    : desktop_(desktop), clock_(clock) {}
 EnginePlugin::~EnginePlugin() = default;
 
 WindowHandle EnginePlugin::bound() const {
   std::lock_guard lock(mutex_);
   return bound_;
+}
+
+runtime::Clock& EnginePlugin::GameClock() const {
+  return clock_ != nullptr ? *clock_ : runtime::CurrentClock();
+}
+
+WindowHandle EnginePlugin::WindowForSearch() {
+  const WindowHandle window = bound();
+  if (window != 0) pacer_.AwaitNewFrame(GameClock(), window);
+  return window;
 }
 
 std::shared_ptr<vision::TemplateLibrary> EnginePlugin::Library() const {
@@ -85,7 +97,7 @@ std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::st
     return kNotFound;  // nothing could match: spare the capture
   thread_local vision::Image frame;
   const std::optional<vision::Rect> captured =
-      desktop_.Capture(bound(), Rectangle(x1, y1, x2, y2), frame);
+      desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;
   vision::Match match = vision::FindPic(frame, {0, 0, frame.width - 1, frame.height - 1}, templates,
                                         *colour_delta, similarity, direction);
@@ -106,7 +118,7 @@ std::string EnginePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::st
   if (!dictionary || !ranges) return kNotFound;
   thread_local vision::Image frame;
   const std::optional<vision::Rect> captured =
-      desktop_.Capture(bound(), Rectangle(x1, y1, x2, y2), frame);
+      desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;
   vision::Match match = vision::FindStr(frame, {0, 0, frame.width - 1, frame.height - 1},
                                         *dictionary, text, *ranges, similarity);
@@ -128,6 +140,22 @@ int EnginePlugin::Send(std::initializer_list<Kind> kinds, int key) {
   return 1;
 }
 
+int EnginePlugin::Press(Kind down, Kind up, int key) {
+  const WindowHandle window = bound();
+  std::lock_guard lock(input_mutex_);
+  platform::InputEvent event;
+  event.kind = down;
+  event.key = key;
+  if (!desktop_.SendInput(window, event)) return 0;
+  // Released also when the thread is force-ended meanwhile: a key left down would keep
+  // acting in the game.
+  const bool held = SleepOnClockUnlessEnded(GameClock(), DrawHoldMs());
+  event.kind = up;
+  const bool released = desktop_.SendInput(window, event);
+  if (!held) throw runtime::ForcedEnd{};
+  return released ? 1 : 0;
+}
+
 int EnginePlugin::MoveTo(int x, int y) {
   platform::InputEvent event;
   event.kind = Kind::MouseMove;
@@ -138,13 +166,13 @@ int EnginePlugin::MoveTo(int x, int y) {
   return desktop_.SendInput(window, event) ? 1 : 0;
 }
 
-int EnginePlugin::LeftClick() { return Send({Kind::LeftDown, Kind::LeftUp}); }
-int EnginePlugin::RightClick() { return Send({Kind::RightDown, Kind::RightUp}); }
+int EnginePlugin::LeftClick() { return Press(Kind::LeftDown, Kind::LeftUp); }
+int EnginePlugin::RightClick() { return Press(Kind::RightDown, Kind::RightUp); }
 int EnginePlugin::LeftDoubleClick() {
   return Send({Kind::LeftDown, Kind::LeftUp, Kind::LeftDown, Kind::LeftUp});
 }
 int EnginePlugin::WheelDown() { return Send({Kind::WheelDown}); }
-int EnginePlugin::KeyPress(int virtual_key) { return Send({Kind::KeyDown, Kind::KeyUp}, virtual_key); }
+int EnginePlugin::KeyPress(int virtual_key) { return Press(Kind::KeyDown, Kind::KeyUp, virtual_key); }
 int EnginePlugin::KeyDown(int virtual_key) { return Send({Kind::KeyDown}, virtual_key); }
 int EnginePlugin::KeyUp(int virtual_key) { return Send({Kind::KeyUp}, virtual_key); }
 
@@ -200,7 +228,7 @@ int EnginePlugin::BindWindowEx(WindowHandle window, const std::string& display,
 std::string EnginePlugin::Ver() { return kEngineVersion; }
 
 std::unique_ptr<Plugin> EnginePluginFactory::Create(int) {
-  return std::make_unique<EnginePlugin>(desktop_);
+  return std::make_unique<EnginePlugin>(desktop_, clock_);
 }
 
 }  // namespace orvo::plugin

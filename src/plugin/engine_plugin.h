@@ -22,6 +22,11 @@
 // the process. SetDict(index, file) loads a dictionary (index 0–9, the file relative to the
 // path); FindStrE uses dictionary 0.
 //
+// Pace (frame_pacing.h): a search of a bound window first waits for a frame newer than the one
+// its previous search used (at most 60 a second of the game clock); KeyPress, LeftClick and
+// RightClick hold the key or button down for 30 to 60 ms of the clock. A forced end of the
+// calling thread ends either wait at once (a held key or button is released first).
+//
 // Thread-safe: a worker and its support threads share one instance. The events of one click or
 // key press are never interleaved with another thread's.
 
@@ -31,6 +36,7 @@
 #include <string>
 
 #include "platform/desktop.h"
+#include "plugin/frame_pacing.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_object.h"
 
@@ -45,7 +51,8 @@ inline constexpr const char* kEngineVersion = "7.2450";
 
 class EnginePlugin : public Plugin {
  public:
-  explicit EnginePlugin(platform::Desktop& desktop);
+  // `clock` paces searches and holds presses (the process's clock when null).
+  explicit EnginePlugin(platform::Desktop& desktop, runtime::Clock* clock = nullptr);
   ~EnginePlugin() override;
 
   std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
@@ -73,9 +80,16 @@ class EnginePlugin : public Plugin {
  private:
   using Kind = platform::InputEvent::Kind;
   int Send(std::initializer_list<Kind> kinds, int key = 0);
+  // `down`, a hold, then `up`, as one piece of input.
+  int Press(Kind down, Kind up, int key = 0);
+  runtime::Clock& GameClock() const;
+  // The window a search captures, after waiting for a new frame of it when one is bound.
+  WindowHandle WindowForSearch();
   std::shared_ptr<vision::TemplateLibrary> Library() const;
 
   platform::Desktop& desktop_;
+  runtime::Clock* const clock_;
+  FramePacer pacer_;
   mutable std::mutex mutex_;
   WindowHandle bound_ = 0;
   std::string path_;
@@ -91,13 +105,15 @@ bool ValidBindModes(const std::string& display, const std::string& mouse,
 // Makes EnginePlugin instances over one desktop.
 class EnginePluginFactory : public PluginFactory {
  public:
-  explicit EnginePluginFactory(platform::Desktop& desktop) : desktop_(desktop) {}
+  explicit EnginePluginFactory(platform::Desktop& desktop, runtime::Clock* clock = nullptr)
+      : desktop_(desktop), clock_(clock) {}
   std::unique_ptr<Plugin> Create(int slot) override;
   // The engine is part of Orvo and always has the required version: nothing to install.
   void InstallComponent() override {}
 
  private:
   platform::Desktop& desktop_;
+  runtime::Clock* const clock_;
 };
 
 }  // namespace orvo::plugin

@@ -147,6 +147,7 @@ TEST_F(EngineOverSim, NoSpriteOfTheLoginSceneMatchesAnothersTemplate) {
 TEST_F(EngineOverSim, AWorkerAndItsSupportThreadShareOneInstance) {
   std::atomic<bool> stop{false};
   std::thread support([&] {
+    world.clock.DriveFromThisThread();  // its holds move time too, as the worker's do
     while (!stop) engine->KeyPress(27);
   });
   for (int i = 0; i < 20; ++i) {

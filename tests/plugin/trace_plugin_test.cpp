@@ -44,7 +44,10 @@ TEST_F(TraceTest, EveryCallIsALineWithGameTimeSlotArgumentsAndResult) {
   world.clock.Advance(250);
   object.BindWindowEx(window, "gdi2", "windows", "windows", "", 0);
   object.MoveTo(882, 304);
-  object.LeftClick();
+  object.LeftClick();  // holds the button down for 30 to 60 ms of the clock
+  const std::int64_t released = world.clock.NowMs();
+  EXPECT_GE(released, 280);
+  EXPECT_LE(released, 310);
   world.clock.Advance(50);
   object.FindPicE(74, 204, 941, 690, "小键盘回车.bmp|", "000000", 0.9, 0);
   object.SendString(window, "密码");
@@ -57,9 +60,9 @@ TEST_F(TraceTest, EveryCallIsALineWithGameTimeSlotArgumentsAndResult) {
       {{"t", 250}, {"slot", 3}, {"op", "BindWindowEx"}, {"args", {window, "gdi2", "windows", "windows", "", 0}}, {"ret", 1}},
       {{"t", 250}, {"slot", 3}, {"op", "MoveTo"}, {"args", {882, 304}}, {"ret", 1}},
       {{"t", 250}, {"slot", 3}, {"op", "LeftClick"}, {"args", Json::array()}, {"ret", 1}},
-      {{"t", 300}, {"slot", 3}, {"op", "FindPicE"},
+      {{"t", released + 50}, {"slot", 3}, {"op", "FindPicE"},
        {"args", {74, 204, 941, 690, "小键盘回车.bmp|", "000000", 0.9, 0}}, {"ret", "0|600|560"}},
-      {{"t", 300}, {"slot", 3}, {"op", "SendString"}, {"args", {window, "<2 characters>"}}, {"ret", 1}},
+      {{"t", released + 50}, {"slot", 3}, {"op", "SendString"}, {"args", {window, "<2 characters>"}}, {"ret", 1}},
   };
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(Json::parse(lines[i]), expected[i]) << lines[i];

@@ -13,7 +13,7 @@ SimWorld::SimWorld(sim::SimDesktopOptions options)
     : desktop(WithPictures(std::move(options), folder.path()), &clock) {}
 
 std::unique_ptr<plugin::EnginePlugin> SimWorld::Engine(plugin::WindowHandle window) {
-  auto engine = std::make_unique<plugin::EnginePlugin>(desktop);
+  auto engine = std::make_unique<plugin::EnginePlugin>(desktop, &clock);
   engine->SetPath(desktop.pictures().folder());
   engine->SetDict(0, "zk.txt");
   if (window != 0) Bind(*engine, window);
