@@ -12,6 +12,7 @@ void PluginObject::CreatePluginInstance() {
   {
     std::lock_guard lock(mutex_);
     instance_ = std::move(created);
+    bound_window_ = 0;  // a new instance is bound to nothing
   }
   if (Ver() != kRequiredVersion) factory_.InstallComponent();
 }
@@ -24,6 +25,22 @@ bool PluginObject::has_instance() const {
 void PluginObject::Release() {
   std::lock_guard lock(mutex_);
   instance_.reset();
+  bound_window_ = 0;
+}
+
+bool PluginObject::bound() const {
+  std::lock_guard lock(mutex_);
+  return slot_ == 0 || bound_window_ != 0;
+}
+
+WindowHandle PluginObject::bound_window() const {
+  std::lock_guard lock(mutex_);
+  return bound_window_;
+}
+
+void PluginObject::Unbind() {
+  std::lock_guard lock(mutex_);
+  bound_window_ = 0;
 }
 
 std::shared_ptr<Plugin> PluginObject::Instance() {
@@ -32,30 +49,43 @@ std::shared_ptr<Plugin> PluginObject::Instance() {
   return instance_;
 }
 
+std::shared_ptr<Plugin> PluginObject::ActingInstance() {
+  runtime::CheckForcedEnd();
+  std::lock_guard lock(mutex_);
+  if (slot_ != 0 && bound_window_ == 0) return nullptr;
+  return instance_;
+}
+
 // Without an instance (creation failed) every call does nothing: searches find nothing, the
-// version is empty, and the other operations answer 0.
+// version is empty, and the other operations answer 0. ORVO_ACT is a search or input call,
+// which an unbound slot's object does not pass on either.
 #define ORVO_FORWARD(fallback, call)        \
   if (auto p = Instance()) return p->call;  \
+  return fallback
+#define ORVO_ACT(fallback, call)                  \
+  if (auto p = ActingInstance()) return p->call;  \
   return fallback
 
 std::string PluginObject::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                    const std::string& delta, double similarity, int direction) {
-  ORVO_FORWARD(kNotFound, FindPicE(x1, y1, x2, y2, pictures, delta, similarity, direction));
+  ORVO_ACT(kNotFound, FindPicE(x1, y1, x2, y2, pictures, delta, similarity, direction));
 }
 std::string PluginObject::FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
                                    const std::string& colours, double similarity) {
-  ORVO_FORWARD(kNotFound, FindStrE(x1, y1, x2, y2, text, colours, similarity));
+  ORVO_ACT(kNotFound, FindStrE(x1, y1, x2, y2, text, colours, similarity));
 }
-int PluginObject::MoveTo(int x, int y) { ORVO_FORWARD(0, MoveTo(x, y)); }
-int PluginObject::LeftClick() { ORVO_FORWARD(0, LeftClick()); }
-int PluginObject::RightClick() { ORVO_FORWARD(0, RightClick()); }
-int PluginObject::LeftDoubleClick() { ORVO_FORWARD(0, LeftDoubleClick()); }
-int PluginObject::WheelDown() { ORVO_FORWARD(0, WheelDown()); }
-int PluginObject::KeyPress(int virtual_key) { ORVO_FORWARD(0, KeyPress(virtual_key)); }
-int PluginObject::KeyDown(int virtual_key) { ORVO_FORWARD(0, KeyDown(virtual_key)); }
-int PluginObject::KeyUp(int virtual_key) { ORVO_FORWARD(0, KeyUp(virtual_key)); }
+int PluginObject::MoveTo(int x, int y) { ORVO_ACT(0, MoveTo(x, y)); }
+int PluginObject::LeftClick() { ORVO_ACT(0, LeftClick()); }
+int PluginObject::RightClick() { ORVO_ACT(0, RightClick()); }
+int PluginObject::LeftDoubleClick() { ORVO_ACT(0, LeftDoubleClick()); }
+int PluginObject::WheelDown() { ORVO_ACT(0, WheelDown()); }
+int PluginObject::KeyPress(int virtual_key) { ORVO_ACT(0, KeyPress(virtual_key)); }
+int PluginObject::KeyDown(int virtual_key) { ORVO_ACT(0, KeyDown(virtual_key)); }
+int PluginObject::KeyUp(int virtual_key) { ORVO_ACT(0, KeyUp(virtual_key)); }
 int PluginObject::SendString(WindowHandle window, const std::string& text) {
-  ORVO_FORWARD(0, SendString(window, text));
+  auto p = ActingInstance();
+  if (!p || window == 0) return 0;
+  return p->SendString(window, text);
 }
 int PluginObject::SetPath(const std::string& path) { ORVO_FORWARD(0, SetPath(path)); }
 int PluginObject::SetDict(int index, const std::string& file) {
@@ -64,11 +94,20 @@ int PluginObject::SetDict(int index, const std::string& file) {
 int PluginObject::BindWindowEx(WindowHandle window, const std::string& display,
                                const std::string& mouse, const std::string& keypad,
                                const std::string& public_mode, int mode) {
-  ORVO_FORWARD(0, BindWindowEx(window, display, mouse, keypad, public_mode, mode));
+  auto p = Instance();
+  if (!p) return 0;
+  const int result = p->BindWindowEx(window, display, mouse, keypad, public_mode, mode);
+  // A failed binding keeps the earlier one, as the component does.
+  if (result == 1 && window != 0) {
+    std::lock_guard lock(mutex_);
+    bound_window_ = window;
+  }
+  return result;
 }
 std::string PluginObject::Ver() { ORVO_FORWARD(std::string(), Ver()); }
 
 #undef ORVO_FORWARD
+#undef ORVO_ACT
 
 FindResult ParseFindResult(const std::string& result) {
   const std::vector<std::string> fields = text::Split(result, "|");

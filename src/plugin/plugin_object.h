@@ -1,6 +1,12 @@
 #pragma once
 // One instance of the automation component, as the rest of Orvo sees it. Every call checks for a
 // forced end of the calling thread first, so a force-ended worker stops at its next plugin call.
+//
+// A slot's object (slot 1..200) acts only while it is bound to a window: unbound, its searches
+// find nothing and its input calls send nothing and answer 0, because an unbound component
+// works in screen coordinates, on whatever the desktop shows. The UI and set-up objects (slot 0)
+// are never bound and always work on the screen. SendString with window 0 sends nothing on any
+// object: to the component window 0 means "whatever has the focus".
 
 #include <memory>
 #include <mutex>
@@ -38,6 +44,14 @@ class PluginObject {
   // Releases the instance (the exit routine).
   void Release();
 
+  // Whether a slot's object may act: BindWindowEx answered 1 since it was last unbound (the UI
+  // and set-up objects always may).
+  bool bound() const;
+  // The window of the last successful BindWindowEx; 0 while unbound.
+  WindowHandle bound_window() const;
+  // Forgets the binding: a slot's object refuses searches and input until it is bound again.
+  void Unbind();
+
   std::string FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                        const std::string& delta, double similarity, int direction);
   std::string FindStrE(int x1, int y1, int x2, int y2, const std::string& text,
@@ -61,11 +75,15 @@ class PluginObject {
   // The instance for one call: checks for a forced end, then takes a reference so that a
   // concurrent CreatePluginInstance never frees it under a running call.
   std::shared_ptr<Plugin> Instance();
+  // The instance for a search or an input call: as Instance(), but nullptr while a slot's
+  // object is unbound.
+  std::shared_ptr<Plugin> ActingInstance();
 
   PluginFactory& factory_;
   const int slot_;
   mutable std::mutex mutex_;
   std::shared_ptr<Plugin> instance_;
+  WindowHandle bound_window_ = 0;
 };
 
 // A parsed find-result text. A malformed text counts as not found.
