@@ -169,7 +169,7 @@ void LoginSlot(int slot, plugin::WindowHandle window) {
     return;
   }
   if (ctx.form.Checked("选择框7")) {
-    runtime::Slot s({ctx.form, ctx.tables}, slot);
+    runtime::Slot s = runtime::Slot({ctx.form, ctx.tables}, slot).WithWindow(window);
     tasks::newchar::CreateCharacter(s);
     return;
   }

@@ -25,11 +25,13 @@
 //     if (s.Text("组合框3") == "领取全部") …             // read afresh at every call
 //   }
 //
-// Slot numbers are 1-based (slot s is roster row s−1). A Slot is two references and a number:
-// copy it freely; every read goes to the live tables.
+// Slot numbers are 1-based (slot s is roster row s−1). A Slot is two references and a number
+// (and, for a login worker, the window it started with): copy it freely; every read goes to the
+// live tables.
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -68,6 +70,9 @@ class Slot {
   plugin::PluginObject& plugin() const;
   // The slot's game window, read afresh (a new login rebuilds the table); 0 when it has none.
   plugin::WindowHandle window() const;
+  // The same slot working in `window` whatever later logins do to the window table: a login
+  // worker takes the window bound for it once, when it starts, and types into no other.
+  Slot WithWindow(plugin::WindowHandle window) const;
 
   // --- Looking (on the slot's plugin object, client pixels of its window) ---
   Found Find(const Look& look) const;
@@ -155,6 +160,7 @@ class Slot {
 
   Parts parts_;
   int number_;
+  std::optional<plugin::WindowHandle> window_;  // set: the window it works in, fixed
 };
 
 // Kinds of support threads that several tasks start.
