@@ -73,7 +73,7 @@ bool FocusPasswordField(int slot) {
   }
 }
 
-void TypeAccount(int slot, const std::string& account) {
+void TypeAccount(int slot, plugin::WindowHandle window, const std::string& account) {
   plugin::PluginObject& plugin = app::Ctx().tables.Plugin(slot);
   for (int i = 0; i < 25; ++i) {
     plugin.KeyPress(kVkBack);
@@ -81,17 +81,17 @@ void TypeAccount(int slot, const std::string& account) {
     plugin.KeyPress(kVkDelete);
   }
   RandomPause();
-  plugin.SendString(app::Ctx().tables.Window(slot), account);
+  plugin.SendString(window, account);
   WaitMs(50);
 }
 
-void TypePasswordAndSubmit(int slot, const std::string& password) {
+void TypePasswordAndSubmit(int slot, plugin::WindowHandle window, const std::string& password) {
   plugin::PluginObject& plugin = app::Ctx().tables.Plugin(slot);
   for (int i = 0; i < 20; ++i) {
     plugin.KeyPress(kVkBack);
     WaitMs(10);
   }
-  plugin.SendString(app::Ctx().tables.Window(slot), password);
+  plugin.SendString(window, password);
   WaitMs(50);
   runtime::ClickAt(slot, 772, 375);
   WaitMs(50);
@@ -122,7 +122,7 @@ void EnterGame(int slot) {
 
 }  // namespace
 
-void LoginAccount(int slot, const std::string& account_line) {
+void LoginAccount(int slot, plugin::WindowHandle window, const std::string& account_line) {
   runtime::Reseed();
   WriteStatusUnlessStopped(slot, "账号登录中");
   const std::vector<std::string> fields = text::Split(account_line, "=");
@@ -134,9 +134,9 @@ void LoginAccount(int slot, const std::string& account_line) {
   while (true) {
     if (IsStopped(slot)) return;
     if (!FocusAccountField(slot)) return;
-    TypeAccount(slot, account);
+    TypeAccount(slot, window, account);
     if (!FocusPasswordField(slot)) return;
-    TypePasswordAndSubmit(slot, password);
+    TypePasswordAndSubmit(slot, window, password);
     ConfirmLogin(slot);
     RandomPause();
     if (Shows(slot, kEnterOrBag)) break;
@@ -159,22 +159,31 @@ void CloseGameMenus(int slot) {
   }
 }
 
-void LoginSlot(int slot) {
+void LoginSlot(int slot, plugin::WindowHandle window) {
   app::Context& ctx = app::Ctx();
-  if (ctx.tables.Window(slot) == 0) {
+  // A worker started after a stop (全部停止 pressed while the login was still starting workers)
+  // has nothing to do.
+  if (IsStopped(slot)) return;
+  if (window == 0) {
     WriteStatusUnlessStopped(slot, kNoWindowText);
     return;
   }
   if (ctx.form.Checked("选择框7")) {
-    runtime::Slot s(ctx, slot);
+    runtime::Slot s = runtime::Slot(ctx, slot).WithWindow(window);
     tasks::newchar::CreateCharacter(s);
     return;
   }
   if (!Shows(slot, kBagBar)) {
-    LoginAccount(slot, ctx.tables.SlotAccounts.At(static_cast<std::size_t>(slot - 1)).value_or(""));
+    LoginAccount(slot, window,
+                 ctx.tables.SlotAccounts.At(static_cast<std::size_t>(slot - 1)).value_or(""));
     WaitMs(200);
   }
   WriteStatusUnlessStopped(slot, "游戏已登录");
+}
+
+void LoginSlot(int slot) {
+  app::SlotTables& tables = app::Ctx().tables;
+  LoginSlot(slot, tables.Plugin(slot).bound() ? tables.Window(slot) : 0);
 }
 
 }  // namespace orvo::clients

@@ -1,5 +1,7 @@
 #include "clients/one_click_login.h"
 
+#include <vector>
+
 #include "app/context.h"
 #include "clients/login.h"
 #include "clients/processes.h"
@@ -28,6 +30,18 @@ constexpr const char* kTaskbarButton = "工具栏征途.bmp";
 constexpr int kTaskbarY1 = 1045, kTaskbarY2 = 1079, kTaskbarX2 = 1669;
 
 bool SlotStopped(int slot) { return app::Ctx().tables.SlotStatus.IsStopped(slot - 1); }
+
+// Marks a run of the handler as under way for as long as it lasts, however it ends.
+class LoginRun {
+ public:
+  explicit LoginRun(app::SlotTables& tables) : tables_(tables) { tables_.LoginStarted(); }
+  ~LoginRun() { tables_.LoginEnded(); }
+  LoginRun(const LoginRun&) = delete;
+  LoginRun& operator=(const LoginRun&) = delete;
+
+ private:
+  app::SlotTables& tables_;
+};
 
 // Binding as the game needs it: background capture, mouse locked to the window, plain keys.
 int BindSlot(int slot, plugin::WindowHandle window) {
@@ -94,12 +108,16 @@ void ActivateClientsOnTaskbar(int max_buttons) {
 void OneClickLogin() {
   app::Context& ctx = app::Ctx();
   app::SlotTables& tables = ctx.tables;
+  const LoginRun run(tables);
 
   ctx.form.ClearRows();
   roster::LoadAccountFile(ctx);
   const int rows = ctx.form.RowCount();
   runtime::MarkSlotStarted(rows);
+  // The windows are collected afresh, so no object may act on an earlier run's binding: a slot
+  // this run does not bind sends no input.
   tables.SlotWindows.Clear();
+  for (const auto& object : tables.SlotPlugins) object->Unbind();
   FindProcessesByName(kClientImage, tables.ClientProcesses);
 
   // Launch phase: one launcher per missing client, for the first slots.
@@ -116,7 +134,8 @@ void OneClickLogin() {
   for (std::uint32_t pid : tables.ClientProcesses.Snapshot())
     tables.SlotWindows.Append(FindProcessWindow(pid));
 
-  // Binding phase.
+  // Binding phase. The window each slot's object was bound to in this run; 0: none.
+  std::vector<plugin::WindowHandle> bound(static_cast<std::size_t>(rows) + 1, 0);
   const std::string run_directory = ctx.host.RunDirectory();
   for (int slot = 1; slot <= rows; ++slot) {
     plugin::PluginObject& plugin = tables.Plugin(slot);
@@ -125,14 +144,19 @@ void OneClickLogin() {
     WaitMs(200);
     const plugin::WindowHandle window = tables.Window(slot);
     if (window == 0) break;
-    ctx.form.SetStatus(slot - 1, BindSlot(slot, window) == 1 ? "成功" : "失败");
+    const bool bound_now = BindSlot(slot, window) == 1;
+    if (bound_now) bound[static_cast<std::size_t>(slot)] = window;
+    ctx.form.SetStatus(slot - 1, bound_now ? "成功" : "失败");
     if (SlotStopped(slot)) return;
   }
 
-  // Every row gets a login worker, ticked or not.
+  // Every row gets a login worker, ticked or not; each takes the window bound for it now and
+  // types into no other, whatever later runs do to SlotWindows.
   tables.WorkerThreads.Clear();
   for (int slot = 1; slot <= rows; ++slot) {
-    tables.WorkerThreads.Append(runtime::StartThread(LoginSlot, slot));
+    const plugin::WindowHandle window = bound[static_cast<std::size_t>(slot)];
+    tables.WorkerThreads.Append(
+        runtime::StartThread([window](int s) { LoginSlot(s, window); }, slot));
     WaitMs(50);
   }
 }

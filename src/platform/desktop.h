@@ -68,6 +68,8 @@ class Desktop {
   virtual std::optional<vision::Rect> Capture(WindowHandle window, const vision::Rect& region,
                                               vision::Image& out) = 0;
   // Injects one input event into the window (the screen for window 0); false when it is gone.
+  // Text is typed only into a window it names: Text for window 0 (whatever has the focus) is
+  // refused with false.
   virtual bool SendInput(WindowHandle window, const InputEvent& event) = 0;
 
   // The temporary folder, with a trailing separator.

@@ -177,6 +177,8 @@ int EnginePlugin::KeyDown(int virtual_key) { return Send({Kind::KeyDown}, virtua
 int EnginePlugin::KeyUp(int virtual_key) { return Send({Kind::KeyUp}, virtual_key); }
 
 int EnginePlugin::SendString(WindowHandle window, const std::string& text) {
+  // Window 0 would be whatever has the focus: a password could land in another program.
+  if (window == 0) return 0;
   platform::InputEvent event;
   event.kind = Kind::Text;
   event.text = text;

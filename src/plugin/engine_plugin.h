@@ -14,7 +14,8 @@
 //   public   empty, or items "dx.public.…" joined by "|"
 //   mode     0–7, 11, 13, 101, 103
 // Unbound, searches capture the screen and input goes to the screen (the window under the
-// mouse; keys to the front window).
+// mouse; keys to the front window). SendString types only into the window it names: with
+// window 0 it sends nothing and answers 0.
 //
 // Searches capture only the searched rectangle (clipped to the client area) and report
 // positions in client pixels. Picture names are relative to the path of SetPath (the current

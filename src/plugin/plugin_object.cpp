@@ -10,6 +10,7 @@ void PluginObject::CreatePluginInstance() {
   {
     std::lock_guard lock(mutex_);
     instance_ = std::move(created);
+    bound_window_ = 0;  // a new instance is bound to nothing
   }
   if (Ver() != kRequiredVersion) factory_.InstallComponent();
 }
@@ -22,12 +23,59 @@ bool PluginObject::has_instance() const {
 void PluginObject::Release() {
   std::lock_guard lock(mutex_);
   instance_.reset();
+  bound_window_ = 0;
+}
+
+bool PluginObject::bound() const {
+  std::lock_guard lock(mutex_);
+  return slot_ == 0 || bound_window_ != 0;
+}
+
+WindowHandle PluginObject::bound_window() const {
+  std::lock_guard lock(mutex_);
+  return bound_window_;
+}
+
+void PluginObject::Unbind() {
+  std::lock_guard lock(mutex_);
+  bound_window_ = 0;
 }
 
 std::shared_ptr<Plugin> PluginObject::Instance() {
   runtime::CheckForcedEnd();
   std::lock_guard lock(mutex_);
   return instance_;
+}
+
+bool PluginObject::Acts(std::string_view operation) {
+  return operation != "SetPath" && operation != "SetDict" && operation != "BindWindowEx" &&
+         operation != "Ver";
+}
+
+std::shared_ptr<Plugin> PluginObject::ActingInstance() {
+  runtime::CheckForcedEnd();
+  std::lock_guard lock(mutex_);
+  if (slot_ != 0 && bound_window_ == 0) return nullptr;
+  return instance_;
+}
+
+int PluginObject::SendString(WindowHandle window, const std::string& text) {
+  const std::shared_ptr<Plugin> instance = ActingInstance();
+  if (!instance || window == 0) return 0;
+  return instance->SendString(window, text);
+}
+
+int PluginObject::BindWindowEx(WindowHandle window, const std::string& display,
+                               const std::string& mouse, const std::string& keypad,
+                               const std::string& public_mode, int mode) {
+  const std::shared_ptr<Plugin> instance = Instance();
+  if (!instance) return 0;
+  const int result = instance->BindWindowEx(window, display, mouse, keypad, public_mode, mode);
+  if (result == 1 && window != 0) {
+    std::lock_guard lock(mutex_);
+    bound_window_ = window;
+  }
+  return result;
 }
 
 }  // namespace orvo::plugin

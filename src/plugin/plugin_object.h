@@ -1,6 +1,12 @@
 #pragma once
 // One instance of the automation component, as the rest of Orvo sees it. Every call checks for a
 // forced end of the calling thread first, so a force-ended worker stops at its next plugin call.
+//
+// A slot's object (slot 1..200) acts only while it is bound to a window: unbound, its searches
+// find nothing and its input calls send nothing and answer 0, because an unbound component
+// works in screen coordinates, on whatever the desktop shows. The UI and set-up objects (slot 0)
+// are never bound and always work on the screen. SendString with window 0 sends nothing on any
+// object: to the component window 0 means "whatever has the focus".
 
 #include <memory>
 #include <mutex>
@@ -44,22 +50,46 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   // Releases the instance (the exit routine).
   void Release();
 
+  // Whether a slot's object may act: BindWindowEx answered 1 since it was last unbound (the UI
+  // and set-up objects always may).
+  bool bound() const;
+  // The window of the last successful BindWindowEx; 0 while unbound.
+  WindowHandle bound_window() const;
+  // Forgets the binding: a slot's object refuses searches and input until it is bound again.
+  void Unbind();
+
+  // Typing needs a window: a call for window 0 sends nothing.
+  int SendString(WindowHandle window, const std::string& text) override;
+  // A successful binding is remembered; a failed one keeps the earlier binding, as the
+  // component does.
+  int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
+                   const std::string& keypad, const std::string& public_mode, int mode) override;
+
  private:
   friend GenericPlugin<PluginObject>;
   template <typename Result, typename Call, typename... Args>
-  Result Handle(std::string_view, Result failed, Call&& call, const Args&...) {
-    if (std::shared_ptr<Plugin> instance = Instance()) return call(*instance);
+  Result Handle(std::string_view name, Result failed, Call&& call, const Args&...) {
+    const std::shared_ptr<Plugin> instance = Acts(name) ? ActingInstance() : Instance();
+    if (instance) return call(*instance);
     return failed;
   }
+  // Searches and input: what an unbound slot's object does not pass on.
+  static bool Acts(std::string_view operation);
+  // Instance(), but nullptr for a slot's object that is not bound.
+  std::shared_ptr<Plugin> ActingInstance();
 
   // The instance for one call: checks for a forced end, then takes a reference so that a
   // concurrent CreatePluginInstance never frees it under a running call.
   std::shared_ptr<Plugin> Instance();
+  // The instance for a search or an input call: as Instance(), but nullptr while a slot's
+  // object is unbound.
+  std::shared_ptr<Plugin> ActingInstance();
 
   PluginFactory& factory_;
   const int slot_;
   mutable std::mutex mutex_;
   std::shared_ptr<Plugin> instance_;
+  WindowHandle bound_window_ = 0;
 };
 
 // A parsed find-result text (one type and one parser for every search: vision/find_result.h).

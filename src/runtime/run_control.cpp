@@ -27,7 +27,9 @@ void StopWorkerRow(app::Context& ctx, int row) {
 
 ThreadHandlePtr StopAll() {
   app::Context& ctx = app::Ctx();
-  if (ctx.tables.SlotWindows.Count() == 0) {
+  // Before the first login, and while a login runs (its loops test the mirrors, and its
+  // workers may not be recorded yet), only the marks can reach the slots.
+  if (ctx.tables.SlotWindows.Count() == 0 || ctx.tables.LoginRunning()) {
     const int rows = ctx.form.RowCount();
     for (int row = 0; row < rows; ++row) StopRow(ctx, row);
   }
@@ -36,14 +38,15 @@ ThreadHandlePtr StopAll() {
 
 void StopAllWorkers() {
   app::Context& ctx = app::Ctx();
-  const std::vector<ThreadHandlePtr> handles = ctx.tables.WorkerThreads.Snapshot();
-  for (std::size_t i = 0; i < handles.size(); ++i) {
-    const int row = static_cast<int>(i);
-    if (!ctx.form.IsTicked(row)) continue;
-    if (const ThreadHandlePtr& handle = handles[i]) {
-      handle->ForceEnd();
-      handle->Close();
-    }
+  for (const ThreadHandlePtr& handle : ctx.tables.WorkerThreads.Snapshot()) {
+    if (!handle) continue;
+    // Each thread belongs to the slot it was started for: workers start only for ticked rows,
+    // and support threads are appended as they start, so a handle's place in the list says
+    // nothing about its row.
+    const int row = handle->slot() - 1;
+    if (row < 0 || row >= ctx.form.RowCount() || !ctx.form.IsTicked(row)) continue;
+    handle->ForceEnd();
+    handle->Close();
     StopWorkerRow(ctx, row);
   }
 }

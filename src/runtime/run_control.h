@@ -8,16 +8,17 @@ namespace orvo::runtime {
 
 inline constexpr const char* kStopLoginText = "停止打开";
 
-// 全部停止 (caption "停止"), on the UI thread. Before any login has bound windows it marks every
-// roster row "停止" (cell, then mirror, under StatusLock); in every case it starts a thread on
-// StopAllWorkers and returns without waiting for it. Returns that thread's handle (for tests;
-// the button drops it).
+// 全部停止 (caption "停止"), on the UI thread. Before any login has bound windows, and while a
+// one-click login runs (in any of its phases), it marks every roster row "停止" (cell, then
+// mirror, under StatusLock); in every case it starts a thread on StopAllWorkers and returns
+// without waiting for it. Returns that thread's handle (for tests; the button drops it).
 ThreadHandlePtr StopAll();
 
-// The stop thread. The i-th handle of WorkerThreads is taken as the worker of row i − 1; for
-// each one whose row is ticked it force-ends and closes the handle, writes "停止" into the row's
-// cell unless the mirror already reads "停止", and copies the cell into the mirror. Unticked rows
-// are skipped and their threads keep running. A handle closed by an earlier stop does nothing.
+// The stop thread. Each handle of WorkerThreads, in order, is paired with the slot its thread
+// was started for; when that slot's row is ticked it force-ends and closes the handle, writes
+// "停止" into the row's cell unless the mirror already reads "停止", and copies the cell into the
+// mirror. Unticked rows are skipped and their threads keep running. A handle closed by an
+// earlier stop does nothing (its row is still told to stop).
 void StopAllWorkers();
 
 // 停止登录: "停止打开" into every status cell whose mirror is not "停止". No mirror changes, so no

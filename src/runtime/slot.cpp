@@ -51,7 +51,13 @@ plugin::PluginObject& Slot::plugin() const {
 }
 
 plugin::WindowHandle Slot::window() const {
-  return parts_.tables.Window(number_);
+  return window_ ? *window_ : parts_.tables.Window(number_);
+}
+
+Slot Slot::WithWindow(plugin::WindowHandle window) const {
+  Slot fixed = *this;
+  fixed.window_ = window;
+  return fixed;
 }
 
 Found Slot::Find(const Look& look) const {

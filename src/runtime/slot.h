@@ -25,14 +25,16 @@
 //     if (s.Text("组合框3") == "领取全部") …             // read afresh at every call
 //   }
 //
-// Slot numbers are 1-based (slot s is roster row s−1). A Slot is the process's parts and a number:
-// copy it freely; every read goes to the live tables.
+// Slot numbers are 1-based (slot s is roster row s−1). A Slot is the process's parts and a number
+// (and, for a login worker, the window it started with): copy it freely; every read goes to the
+// live tables.
 //
 // Made by the start-button procedure for each worker (and by StartSupport for each support
 // thread); outside a worker, from the process's parts: Slot s(parts, 3).
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +65,9 @@ class Slot {
   plugin::PluginObject& plugin() const;
   // The slot's game window, read afresh (a new login rebuilds the table); 0 when it has none.
   plugin::WindowHandle window() const;
+  // The same slot working in `window` whatever later logins do to the window table: a login
+  // worker takes the window bound for it once, when it starts, and types into no other.
+  Slot WithWindow(plugin::WindowHandle window) const;
 
   // --- Looking (on the slot's plugin object, client pixels of its window) ---
   Found Find(const Look& look) const;
@@ -151,6 +156,7 @@ class Slot {
 
   Parts parts_;
   int number_;
+  std::optional<plugin::WindowHandle> window_;  // set: the window it works in, fixed
 };
 
 // Kinds of support threads that several tasks start.

@@ -5,6 +5,7 @@
 // for the writes that must never replace "停止".
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -114,12 +115,19 @@ class SlotTables {
     return slot >= 1 ? SlotWindows.At(static_cast<std::size_t>(slot - 1)).value_or(0) : 0;
   }
 
+  // Whether a one-click login is under way on the UI thread; a second one can run nested inside
+  // the first's waits, so the runs are counted. While one runs, 全部停止 tells every row to stop.
+  bool LoginRunning() const { return login_runs_.load(std::memory_order_acquire) > 0; }
+  void LoginStarted() { login_runs_.fetch_add(1, std::memory_order_acq_rel); }
+  void LoginEnded() { login_runs_.fetch_sub(1, std::memory_order_acq_rel); }
+
   std::string StartDirectory() const;
   void SetStartDirectory(std::string dir);
   std::string NamePrefix() const;
   void SetNamePrefix(std::string prefix);
 
  private:
+  std::atomic<int> login_runs_{0};
   mutable base::Mutex text_mutex_;
   std::string start_directory_ GUARDED_BY(text_mutex_);
   std::string name_prefix_ GUARDED_BY(text_mutex_);

@@ -474,7 +474,11 @@ bool SimDesktop::DeliverToScreen(const InputEvent& event) {
 bool SimDesktop::SendInput(WindowHandle window, const InputEvent& event) {
   std::lock_guard lock(mutex_);
   AdvanceAll();
-  if (window == 0) return DeliverToScreen(event);
+  if (window == 0) {
+    // As on Windows: text is typed only into a window it names.
+    if (event.kind == platform::InputEvent::Kind::Text) return false;
+    return DeliverToScreen(event);
+  }
   Window* w = FindWindow(window);
   if (w == nullptr) return false;
   return DeliverToWindow(*w, event);

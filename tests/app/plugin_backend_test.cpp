@@ -23,13 +23,15 @@ TEST(PluginBackends, TheTestBackendRecordsEveryCallInOrder) {
   RecordingPluginFactory factory;
   PluginObject object(factory, 5);
   object.CreatePluginInstance();
+  object.BindWindowEx(9, "gdi2", "windows", "windows", "", 0);  // a slot's object acts bound
   object.MoveTo(10, 20);
   object.LeftClick();
   object.SendString(9, "a=1");
   object.FindPicE(1, 2, 3, 4, "x.bmp", "050505", 0.8, 3);
   object.Release();
   EXPECT_EQ(factory.log()->CallsOfSlot(5),
-            (std::vector<std::string>{"Ver()", "MoveTo(10,20)", "LeftClick()", "SendString(9,a=1)",
+            (std::vector<std::string>{"Ver()", "BindWindowEx(9,gdi2,windows,windows,,0)",
+                                      "MoveTo(10,20)", "LeftClick()", "SendString(9,a=1)",
                                       "FindPicE(1,2,3,4,x.bmp,050505,0.8,3)", "Released"}));
 }
 

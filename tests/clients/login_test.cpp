@@ -72,6 +72,39 @@ TEST_F(LoginTest, TypesAccountAndPasswordIntoTheSlotsWindowAndEntersTheGame) {
   EXPECT_THAT(trace.Lines(1), IsEmpty()) << "slot 1 was never touched";
 }
 
+// A second 一键登录 empties SlotWindows while the first run's workers still type: a worker types
+// into the window it started with, never into window 0 (whatever has the focus).
+TEST_F(LoginTest, TypesIntoTheWindowItStartedWithWhenTheWindowsAreCollectedAgain) {
+  testing::Scene& s = LoginScreen(1);
+  s.OnClickIn(kPasswordField).Do([this] { tables.SlotWindows.Clear(); });
+  LoginSlot(1);
+  const auto typed = trace.Of(testing::Op::Type, 1);
+  ASSERT_EQ(typed.size(), 2u) << trace.Dump();
+  EXPECT_EQ(typed[0].window, 1001u);
+  EXPECT_EQ(typed[1].window, 1001u);
+  EXPECT_EQ(typed[1].text, "pw1");
+}
+
+TEST_F(LoginTest, AWorkerStartedAfterAStopDoesNothing) {
+  LoginScreen(1);
+  StopSlot(1);
+  LoginSlot(1);
+  EXPECT_THAT(trace.Lines(1, {testing::Op::Find, testing::Op::LeftClick, testing::Op::Type}),
+              IsEmpty());
+  EXPECT_EQ(Cell(1), "停止");
+}
+
+TEST_F(LoginTest, ASlotWhoseObjectIsUnboundSendsNothing) {
+  LoginScreen(2);
+  SceneOf(2).Add(kBagBar, 420, 760);  // even a client in the game is not looked at
+  tables.Plugin(2).Unbind();
+  LoginSlot(2);
+  EXPECT_THAT(trace.Lines(2, {testing::Op::Find, testing::Op::Move, testing::Op::LeftClick,
+                              testing::Op::KeyPress, testing::Op::Type}),
+              IsEmpty());
+  EXPECT_THAT(trace.Statuses(2), ElementsAre(kNoWindowText));
+}
+
 TEST_F(LoginTest, ClearsEachFieldBeforeTyping) {
   LoginScreen(1);
   LoginSlot(1);

@@ -6,10 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "clients/housekeeping.h"
 #include "clients/login.h"
+#include "runtime/run_control.h"
+#include "runtime/screen_actions.h"
 #include "support/script_test.h"
 #include "support/temp_folder.h"
 #include "text/text.h"
@@ -100,6 +105,51 @@ class OneClickLoginTest : public testing::ScriptTest {
     return binds;
   }
 
+  // Presses 全部停止 (on the UI thread, inside the handler's wait) `ms` after the slot's status
+  // cell first reads `text`.
+  void PressStopAfter(int slot, std::string text, std::int64_t ms) {
+    stop_trigger_ = {slot - 1, std::move(text), ms};
+    form.AddObserver(&stop_trigger_observer_);
+  }
+
+  // Whether a worker ends within ten real seconds (it needs no game time to end).
+  static bool FinishesInRealTime(const runtime::ThreadHandle& worker) {
+    for (int i = 0; i < 10000 && !worker.finished(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return worker.finished();
+  }
+
+  struct StopTrigger {
+    int row = -1;
+    std::string text;
+    std::int64_t delay_ms = 0;
+  };
+  class StopTriggerObserver : public ui::FormObserver {
+   public:
+    explicit StopTriggerObserver(OneClickLoginTest& test) : test_(test) {}
+    void OnCellChanged(int row, int column, const std::string& text) override {
+      const StopTrigger& trigger = test_.stop_trigger_;
+      if (column == ui::kStatusColumn && row == trigger.row && text == trigger.text &&
+          armed_.exchange(false)) {
+        test_.SceneOf(0).At(test_.Now() + trigger.delay_ms).Do([this] {
+          test_.stop_pressed_ = true;
+          // The stop thread has done its work before the handler goes on, as it has in real
+          // time while the handler waits.
+          runtime::StopAll()->WaitUntilFinished();
+        });
+      }
+    }
+
+   private:
+    OneClickLoginTest& test_;
+    std::atomic<bool> armed_{true};
+  };
+
+  ~OneClickLoginTest() override { form.RemoveObserver(&stop_trigger_observer_); }
+
+  StopTrigger stop_trigger_;
+  StopTriggerObserver stop_trigger_observer_{*this};
+  bool stop_pressed_ = false;
   testing::TempFolder folder;
   ScriptedDesktop scripted;
   app::Context scripted_context{form, tables, host, scripted};
@@ -174,6 +224,76 @@ TEST_F(OneClickLoginTest, AnEarlierStopEndsTheBindingAfterSlotOne) {
   EXPECT_THAT(Binds(), ElementsAre("1"));
   EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
   EXPECT_EQ(Mirror(3), "开始运行") << "the last row's mark lifts its stop";
+}
+
+// 全部停止 pressed during the binding phase (the window list is full by then) still tells every
+// row to stop, and the handler ends at its next stop test without starting any login worker.
+TEST_F(OneClickLoginTest, AStopDuringTheBindingPhaseStopsEveryRow) {
+  WriteAccounts(50);
+  for (int i = 1; i <= 50; ++i) scripted.AddClient(100 + i, 500 + i);
+  // Pressed during the 200 ms before slot 11's binding.
+  PressStopAfter(10, "成功", 100);
+
+  OneClickLogin();
+
+  ASSERT_TRUE(stop_pressed_);
+  EXPECT_EQ(Binds().size(), 11u);
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+  for (int slot = 1; slot <= 50; ++slot) {
+    EXPECT_EQ(Mirror(slot), "停止") << slot;
+    // The slot being bound when the stop came shows its binding, as the phase writes it.
+    EXPECT_EQ(Cell(slot), slot == 11 ? "成功" : "停止") << slot;
+  }
+}
+
+// 全部停止 pressed while the login workers are being started: the workers already running are
+// ended, and those started after the stop return at their first test.
+TEST_F(OneClickLoginTest, WorkersStartedAfterAStopDoNothing) {
+  WriteAccounts(3);
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  // The workers start when the last slot is bound, 50 ms apart: the stop comes between the
+  // second and the third.
+  PressStopAfter(3, "成功", 60);
+
+  OneClickLogin();
+
+  ASSERT_TRUE(stop_pressed_);
+  ASSERT_EQ(tables.WorkerThreads.Count(), 3u);
+  const runtime::ThreadHandlePtr third = tables.WorkerThreads.At(2);
+  EXPECT_TRUE(FinishesInRealTime(*third));
+  EXPECT_THAT(trace.Lines(3, {testing::Op::Find, testing::Op::LeftClick, testing::Op::Type}),
+              IsEmpty());
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
+  EXPECT_EQ(Cell(3), "停止");
+}
+
+// A client without a window yet ends the binding phase at its slot. The later slots have windows
+// but unbound objects: their login workers act as workers without a window, and task workers
+// started for them later send nothing either.
+TEST_F(OneClickLoginTest, SlotsLeftUnboundByAnEarlyEndSendNothing) {
+  WriteAccounts(3);
+  scripted.AddClient(101, 501);
+  scripted.AddProcess(102, "zhengtu.dat");  // no top-level window yet
+  scripted.AddClient(103, 503);
+  SceneOf(1).Add("包裹栏.bmp", 420, 760);  // slot 1 is in the game already
+  SceneOf(3).Add("包裹栏.bmp", 420, 760);
+
+  OneClickLogin();
+
+  EXPECT_THAT(tables.SlotWindows.Snapshot(), ElementsAre(501u, 0u, 503u));
+  EXPECT_THAT(Binds(), ElementsAre("1"));
+  for (const runtime::ThreadHandlePtr& worker : tables.WorkerThreads.Snapshot())
+    ASSERT_TRUE(FinishesInRealTime(*worker));
+  EXPECT_EQ(Cell(1), "游戏已登录");
+  EXPECT_EQ(Cell(2), kNoWindowText);
+  EXPECT_EQ(Cell(3), kNoWindowText);
+
+  // A task worker's search and clicks for slot 3 reach nothing.
+  trace.Clear();
+  EXPECT_EQ(tables.Plugin(3).FindPicE(410, 697, 862, 796, "包裹栏.bmp", "000000", 0.9, 0),
+            plugin::kNotFound);
+  runtime::ClickAt(3, 420, 760);
+  EXPECT_THAT(trace.Lines(3), IsEmpty());
 }
 
 TEST_F(OneClickLoginTest, ExtraClientsAreCollectedButNeverBound) {

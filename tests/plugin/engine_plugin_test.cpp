@@ -100,6 +100,20 @@ TEST_F(EngineOverSim, InputReachesTheScene) {
   EXPECT_EQ(engine->SendString(0x7fff0000, "x"), 0);
 }
 
+TEST_F(EngineOverSim, TextForWindowZeroIsTypedNowhere) {
+  // The client is the front window with its account field active: on the screen, typed text
+  // would reach it.
+  SimWorld::ClickAt(*engine, 861, 278);
+  EXPECT_EQ(engine->SendString(0, "pw1"), 0);
+  platform::InputEvent text;
+  text.kind = platform::InputEvent::Kind::Text;
+  text.text = "pw1";
+  EXPECT_FALSE(world.desktop.SendInput(0, text));
+  EXPECT_EQ(world.desktop.SceneField(window, "account"), "");
+  EXPECT_EQ(engine->SendString(window, "acc"), 1);
+  EXPECT_EQ(world.desktop.SceneField(window, "account"), "acc");
+}
+
 TEST_F(EngineOverSim, FindsMenuTextWithTheDictionaryOfThePictureFolder) {
   auto in_game = world.Engine(world.desktop.MainWindow(world.desktop.StartGameClient("login-in-game")));
   const auto menu = [&] {

@@ -88,29 +88,71 @@ TEST_F(RunControlTest, ARowAlreadyStoppedKeepsItsCellAndItsMirrorTakesIt) {
   EXPECT_THAT(Mirrors(), ElementsAre("这号没找到蜻蜓，执行不了下一步功能", "停止"));
 }
 
-TEST_F(RunControlTest, TheIthHandleIsRowIsWorkerAndUntickedRowsAreSkipped) {
-  AddRows(3);
-  TickOnly({1, 3});
-  // Three workers and a support thread appended after them (no row of its own).
-  std::vector<ThreadHandlePtr> threads;
-  for (int slot : {1, 2, 3, 1}) {
-    threads.push_back(SleepingWorker(slot));
-    tables.WorkerThreads.Append(threads.back());
+// Each recorded thread is paired with the slot it was started for, wherever it stands in the
+// list: workers start only for ticked rows, and support threads append their handles later.
+TEST_F(RunControlTest, EachThreadIsStoppedWithItsOwnSlot) {
+  struct Case {
+    const char* name;
+    std::vector<int> ticked;         // rows ticked, by slot
+    std::vector<int> thread_slots;   // WorkerThreads in order, by the slot each was started for
+    std::vector<bool> ended;         // per thread
+    std::vector<std::string> cells;  // rows 1..3 after the stop
+  } cases[] = {
+      {"only row 3 ticked: its one worker", {3}, {3}, {true}, {"未绑定", "未绑定", "停止"}},
+      {"rows 2 and 3 ticked", {2, 3}, {2, 3}, {true, true}, {"未绑定", "停止", "停止"}},
+      {"support threads after the workers, past the roster's length",
+       {1, 3},
+       {1, 2, 3, 3, 1, 2},
+       {true, false, true, true, true, false},
+       {"停止", "未绑定", "停止"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ClearRows();
+    AddRows(3);
+    TickOnly({});
+    for (int slot : c.ticked) form.SetTicked(slot - 1, true);
+    for (int row = 0; row < 3; ++row) tables.SlotStatus.Set(row, "");
+    tables.WorkerThreads.Clear();
+    std::vector<ThreadHandlePtr> threads;
+    for (int slot : c.thread_slots) {
+      threads.push_back(SleepingWorker(slot));
+      tables.WorkerThreads.Append(threads.back());
+    }
+    WaitForSleepers(threads.size());
+
+    StopAllWorkers();
+
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+      EXPECT_EQ(threads[i]->closed(), c.ended[i]) << "thread " << i;
+      if (threads[i]->closed()) threads[i]->WaitUntilFinished();
+    }
+    for (std::size_t i = 0; i < threads.size(); ++i)
+      EXPECT_EQ(threads[i]->finished(), c.ended[i]) << "thread " << i;
+    EXPECT_EQ(Cells(), c.cells);
+    for (int slot : c.ticked) EXPECT_EQ(Mirror(slot), "停止") << slot;
+    // The threads of unticked rows run on; end them before the next case.
+    for (const ThreadHandlePtr& thread : threads) thread->ForceEnd();
+    ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
   }
-  WaitForSleepers(4);
+}
 
-  StopAllWorkers();
-  threads[0]->WaitUntilFinished();
-  threads[2]->WaitUntilFinished();
+// While 一键登录 runs its windows may be bound already and its workers not recorded yet; the
+// stop marks every row, ticked or not, as before the first login.
+TEST_F(RunControlTest, WhileALoginRunsTheStopMarksEveryRow) {
+  AddRows(3);
+  TickOnly({2});
+  BindWindows(3);
+  tables.LoginStarted();
+  StopAll()->WaitUntilFinished();
+  tables.LoginEnded();
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "停止"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
 
-  EXPECT_TRUE(threads[0]->closed());
-  EXPECT_FALSE(threads[1]->closed());  // row 2 is unticked: its worker keeps running
-  EXPECT_FALSE(threads[1]->finished());
-  EXPECT_TRUE(threads[2]->closed());
-  EXPECT_FALSE(threads[3]->closed());  // handle 4 pairs with row 4, which does not exist
-  EXPECT_FALSE(threads[3]->finished());
-  EXPECT_THAT(Cells(), ElementsAre("停止", "未绑定", "停止"));
-  EXPECT_THAT(Mirrors(), ElementsAre("停止", "", "停止"));
+  // Once it has ended, the stop reaches only the ticked rows' recorded workers again.
+  for (int slot = 1; slot <= 3; ++slot) WriteStatusAndMirror(slot, "开始运行");
+  StopAll()->WaitUntilFinished();
+  EXPECT_THAT(Cells(), ElementsAre("开始运行", "开始运行", "开始运行"));
 }
 
 TEST_F(RunControlTest, ASecondStopNeverUsesAClosedHandle) {

@@ -161,6 +161,19 @@ TEST_F(SlotTest, TypeGoesOnlyToTheSlotsOwnWindow) {
   EXPECT_THAT(trace.Of(Op::Type), SizeIs(1));
 }
 
+// A login worker keeps the window it started with when a new login collects the windows again.
+TEST_F(SlotTest, ASlotWithItsWindowTypesIntoItWhateverTheTableSays) {
+  const Slot login = SlotOf(2).WithWindow(1002);
+  tables.SlotWindows.Clear();
+  EXPECT_EQ(SlotOf(2).window(), 0u);
+  EXPECT_TRUE(login.Type("pw2"));
+  BindWindows(1);  // another client is now the table's first window
+  EXPECT_TRUE(login.Type("pw2"));
+  EXPECT_FALSE(SlotOf(2).WithWindow(0).Type("pw2"));
+  EXPECT_THAT(trace.Lines(2, {Op::Type}), ElementsAre("type pw2", "type pw2"));
+  for (const auto& typed : trace.Of(Op::Type)) EXPECT_EQ(typed.window, 1002u);
+}
+
 // --- Time ---
 
 TEST_F(SlotTest, WaitsTakeTheirGameTime) {

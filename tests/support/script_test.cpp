@@ -35,6 +35,11 @@ ScriptTest::ScriptTest() {
   runtime::InstallClock(&clock);
   app::InstallContext(&context);
   form.AddObserver(&recorder_);
+  // The routines under test work for a slot whose object is bound (an unbound slot's object
+  // refuses searches and input); the bindings are not part of any test's trace.
+  for (int slot = 1; slot <= app::kSlotCount; ++slot)
+    tables.Plugin(slot).BindWindowEx(WindowOf(slot), "gdi2", "windows", "windows", "", 0);
+  trace.Clear();
 }
 
 ScriptTest::~ScriptTest() {
@@ -64,8 +69,7 @@ void ScriptTest::TickOnly(std::initializer_list<int> slots) {
 }
 
 void ScriptTest::BindWindows(int count) {
-  for (int i = 1; i <= count; ++i)
-    tables.SlotWindows.Append(static_cast<plugin::WindowHandle>(1000 + i));
+  for (int i = 1; i <= count; ++i) tables.SlotWindows.Append(WindowOf(i));
 }
 
 void ScriptTest::StopSlot(int slot) {

@@ -12,6 +12,7 @@
 //     EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{402, 300})) << trace.Dump();
 //   }
 //
+// Every slot's plugin object starts bound, as after a login (Unbind one to test an unbound slot).
 // Workers started during a test are force-ended and waited for when the test ends.
 
 #include <gmock/gmock.h>
@@ -61,8 +62,12 @@ class ScriptTest : public ::testing::Test {
   void AddRows(int count, bool ticked = true);
   // Ticks exactly the rows of these slots.
   void TickOnly(std::initializer_list<int> slots);
-  // SlotWindows gets `count` windows (handles 1001, 1002, …), as after a login.
+  // SlotWindows gets `count` windows (handles 1001, 1002, …), as after a login. Every slot's
+  // plugin object starts bound to window 1000 + slot.
   void BindWindows(int count);
+  static plugin::WindowHandle WindowOf(int slot) {
+    return static_cast<plugin::WindowHandle>(1000 + slot);
+  }
   // Tells a slot to stop as the stop button does: "停止" in its cell, then in its mirror.
   void StopSlot(int slot);
   std::string Cell(int slot) const { return form.Status(slot - 1); }

@@ -184,6 +184,17 @@ TEST_F(DesktopTest, PostsMouseKeysAndTextToTheWindow) {
   EXPECT_TRUE(WaitUntil([&] { return InputLog() == expected; })) << InputLog();
 }
 
+// Text for window 0 would go to whatever has the focus, maybe another program's window.
+TEST_F(DesktopTest, TypesNoTextIntoTheScreen) {
+  const plugin::WindowHandle window = MainWindow();
+  SetForegroundWindow(ToHwnd(window));
+  EXPECT_FALSE(desktop_.SendInput(0, {Kind::Text, 0, 0, 0, "pw1"}));
+  // A key posted afterwards marks the end of what the window was given.
+  ASSERT_TRUE(desktop_.SendInput(window, {Kind::KeyDown, 0, 0, 65, {}}));
+  ASSERT_TRUE(WaitUntil([&] { return InputLog().find("KD 65") != std::string::npos; }));
+  EXPECT_EQ(InputLog().find("CH"), std::string::npos) << InputLog();
+}
+
 TEST_F(DesktopTest, EndsTheProcessAndReportsWindowsGone) {
   const plugin::WindowHandle window = MainWindow();
   EXPECT_TRUE(desktop_.TerminateProcess(pid_, 0));

@@ -6,7 +6,8 @@
 // WM_CHAR, …) posted to that window, with the mouse position remembered per window. Many game
 // windows can then be driven at once, in the background, without moving the operator's mouse or
 // needing the foreground. Only events for window 0 (the screen) go through SendInput, because
-// the screen has no window to post to; they move the real mouse and act wherever it is.
+// the screen has no window to post to; they move the real mouse and act wherever it is. Text is
+// never typed into the screen: it would go to whatever has the focus, maybe another program.
 //
 // Capture has two methods, chosen when the desktop is made:
 //  - PrintWindow (the default): the window paints itself, full content, into a bitmap, so covered

@@ -35,11 +35,10 @@ bool InjectMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
   return Inject(input);
 }
 
-bool InjectKey(WORD virtual_key, WORD unicode, DWORD flags) {
+bool InjectKey(WORD virtual_key, DWORD flags) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = virtual_key;
-  input.ki.wScan = unicode;
   input.ki.dwFlags = flags;
   return Inject(input);
 }
@@ -53,7 +52,11 @@ LONG Normalised(int pixel, int extent) {
 }  // namespace
 
 bool Win32Desktop::SendInput(WindowHandle window, const InputEvent& event) {
-  if (window == 0) return InjectScreenInput(event);
+  if (window == 0) {
+    // Typed text for the screen would go to whatever has the focus, maybe another program.
+    if (event.kind == Kind::Text) return false;
+    return InjectScreenInput(event);
+  }
   if (!IsWindow(window)) return false;
   return PostInput(window, event);
 }
@@ -114,16 +117,9 @@ bool Win32Desktop::InjectScreenInput(const InputEvent& event) {
     case Kind::RightUp: return InjectMouse(MOUSEEVENTF_RIGHTUP);
     case Kind::WheelDown:
       return InjectMouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
-    case Kind::KeyDown: return InjectKey(static_cast<WORD>(event.key), 0, 0);
-    case Kind::KeyUp: return InjectKey(static_cast<WORD>(event.key), 0, KEYEVENTF_KEYUP);
-    case Kind::Text:
-      for (wchar_t unit : Wide(event.text)) {
-        if (!InjectKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE) ||
-            !InjectKey(0, static_cast<WORD>(unit), KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)) {
-          return false;
-        }
-      }
-      return true;
+    case Kind::KeyDown: return InjectKey(static_cast<WORD>(event.key), 0);
+    case Kind::KeyUp: return InjectKey(static_cast<WORD>(event.key), KEYEVENTF_KEYUP);
+    case Kind::Text: return false;  // refused above
   }
   return false;
 }

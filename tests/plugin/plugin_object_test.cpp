@@ -1,0 +1,93 @@
+// What a PluginObject passes on to its component: an unbound slot's object neither searches nor
+// sends input, and no object types into window 0.
+
+#include "plugin/plugin_object.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "plugin/recording_plugin.h"
+
+namespace orvo::plugin {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr WindowHandle kWindow = 0x1234;
+
+class PluginObjectTest : public ::testing::Test {
+ protected:
+  PluginObjectTest() {
+    slot_object.CreatePluginInstance();
+    ui_object.CreatePluginInstance();
+    factory.log()->Clear();
+  }
+  int Bind(PluginObject& object, WindowHandle window) {
+    return object.BindWindowEx(window, "gdi2", "windows", "windows", "", 0);
+  }
+  // One search and every input operation.
+  void SearchAndAct(PluginObject& object, WindowHandle window) {
+    object.FindPicE(0, 0, 10, 10, "a.bmp", "000000", 0.9, 0);
+    object.FindStrE(0, 0, 10, 10, "字", "ffffff-000000", 0.9);
+    object.MoveTo(1, 2);
+    object.LeftClick();
+    object.RightClick();
+    object.LeftDoubleClick();
+    object.WheelDown();
+    object.KeyPress(13);
+    object.KeyDown(65);
+    object.KeyUp(65);
+    object.SendString(window, "pw1");
+  }
+  std::vector<std::string> Calls(int slot) { return factory.log()->CallsOfSlot(slot); }
+
+  RecordingPluginFactory factory;
+  PluginObject slot_object{factory, 3};
+  PluginObject ui_object{factory, 0};
+};
+
+TEST_F(PluginObjectTest, AnUnboundSlotObjectNeitherSearchesNorSendsInput) {
+  EXPECT_FALSE(slot_object.bound());
+  SearchAndAct(slot_object, kWindow);
+  EXPECT_EQ(slot_object.FindPicE(0, 0, 10, 10, "a.bmp", "000000", 0.9, 0), kNotFound);
+  EXPECT_EQ(slot_object.LeftClick(), 0);
+  EXPECT_THAT(Calls(3), IsEmpty());
+
+  // A failed binding leaves it unbound; a successful one lets everything through.
+  factory.log()->Clear();
+  EXPECT_EQ(Bind(slot_object, 0), 1) << "the test backend answers 1 to every binding";
+  EXPECT_FALSE(slot_object.bound()) << "window 0 is no binding";
+  EXPECT_EQ(Bind(slot_object, kWindow), 1);
+  EXPECT_TRUE(slot_object.bound());
+  EXPECT_EQ(slot_object.bound_window(), kWindow);
+  factory.log()->Clear();
+  SearchAndAct(slot_object, kWindow);
+  EXPECT_EQ(Calls(3).size(), 11u);
+
+  // Unbound again (a new login collects the windows afresh): refused again.
+  slot_object.Unbind();
+  factory.log()->Clear();
+  SearchAndAct(slot_object, kWindow);
+  EXPECT_THAT(Calls(3), IsEmpty());
+}
+
+TEST_F(PluginObjectTest, TheScreenObjectWorksUnbound) {
+  EXPECT_TRUE(ui_object.bound());
+  SearchAndAct(ui_object, kWindow);
+  EXPECT_EQ(Calls(0).size(), 11u);
+}
+
+TEST_F(PluginObjectTest, NoObjectTypesIntoWindowZero) {
+  Bind(slot_object, kWindow);
+  factory.log()->Clear();
+  EXPECT_EQ(slot_object.SendString(0, "pw1"), 0);
+  EXPECT_EQ(ui_object.SendString(0, "pw1"), 0);
+  EXPECT_THAT(Calls(3), IsEmpty());
+  EXPECT_THAT(Calls(0), IsEmpty());
+  slot_object.SendString(kWindow, "pw1");
+  EXPECT_THAT(Calls(3), ElementsAre("SendString(4660,pw1)"));
+}
+
+}  // namespace
+}  // namespace orvo::plugin
