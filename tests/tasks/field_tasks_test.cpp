@@ -74,7 +74,7 @@ TEST_F(FieldTaskTest, TheCtrlChordHoldsCtrlAroundTheKey) {
 }
 
 TEST_F(FieldTaskTest, AForcedEndInsideTheChordReleasesCtrl) {
-  const runtime::Parts parts{form, tables};
+  const runtime::Parts parts = context;
   const runtime::ThreadHandlePtr worker = runtime::StartThread(
       [parts](int slot) {
         runtime::Slot s(parts, slot);
