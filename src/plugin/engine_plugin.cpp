@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <map>
 
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 #include "text/text.h"
 #include "text/utf8_path.h"
 #include "vision/color.h"

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "runtime/thread_control.h"
+#include "base/thread_control.h"
 
 namespace orvo::plugin {
 

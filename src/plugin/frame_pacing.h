@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "plugin/plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 
 namespace orvo::plugin {
 

@@ -75,8 +75,6 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   }
   // Searches and input: what an unbound slot's object does not pass on.
   static bool Acts(std::string_view operation);
-  // Instance(), but nullptr for a slot's object that is not bound.
-  std::shared_ptr<Plugin> ActingInstance();
 
   // The instance for one call: checks for a forced end, then takes a reference so that a
   // concurrent CreatePluginInstance never frees it under a running call.

@@ -12,8 +12,8 @@
 
 #include "platform/empty_desktop.h"
 #include "plugin/engine_plugin.h"
-#include "runtime/clock.h"
-#include "runtime/thread_control.h"
+#include "base/clock.h"
+#include "base/thread_control.h"
 #include "support/temp_folder.h"
 #include "vision/bmp.h"
 

@@ -12,7 +12,7 @@
 #include "plugin/plugin_object.h"
 #include "plugin/recording_plugin.h"
 #include "plugin/trace_plugin.h"
-#include "runtime/clock.h"
+#include "base/clock.h"
 
 namespace orvo::plugin {
 namespace {
@@ -65,6 +65,8 @@ TEST(PluginOperations, EachPassesThroughPluginObjectTraceAndRecordingUnderItsNam
   TracingPluginFactory traced(recording, log);
   PluginObject object(traced, 4);
   object.CreatePluginInstance();
+  ASSERT_EQ(object.BindWindowEx(1001, "normal", "normal", "normal", "", 0), 1);  // a slot's
+  // object passes searches and input on only while bound
 
   for (const Operation& op : Operations()) {
     SCOPED_TRACE(op.name);

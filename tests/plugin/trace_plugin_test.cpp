@@ -76,6 +76,7 @@ TEST_F(TraceTest, TypedTextIsRecordedOnlyAsItsLength) {
   TracingPluginFactory traced(engines, log);
   PluginObject object(traced, 1);
   object.CreatePluginInstance();
+  ASSERT_EQ(object.BindWindowEx(window, "gdi2", "windows", "windows", "", 0), 1);
   const std::pair<std::string, std::string> cases[] = {
       {"pw1", "<3 characters>"}, {"x", "<1 character>"}, {"", "<0 characters>"},
       {"密码🔑", "<3 characters>"}, {"\xE5\xAF", "<1 character>"}};

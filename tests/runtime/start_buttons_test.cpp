@@ -63,8 +63,14 @@ class StartButtonsTest : public testing::ScriptTest {
     app::RegisterHandlers(handlers);
     // The workers run the real tasks: drop-down texts that start nothing keep these tests on
     // what the start procedure itself does.
-    form.SetText("组合框5", "");
-    form.SetText("组合框3", "");
+    for (const char* list : {"组合框1", "组合框3", "组合框5", "组合框10"}) form.SetText(list, "");
+  }
+  // Ends the workers a press started, so none of them writes into the next case.
+  void EndWorkersOf(ThreadList& list) {
+    for (const auto& handle : list.Snapshot()) {
+      handle->ForceEnd();
+      handle->WaitUntilFinished();
+    }
   }
 
   ThreadList& ListOf(List list) {
@@ -130,6 +136,7 @@ TEST_F(StartButtonsTest, APressStartsTheTickedRowsIntoItsListWithItsPauses) {
     // MarkCheckedRowsStarted marks every ticked row, also one past the windows.
     EXPECT_EQ(Cell(4), e.marks_every_ticked_row ? e.mark_text : "未绑定");
     EXPECT_EQ(Mirror(4), e.marks_every_ticked_row ? e.mark_text : "停止");
+    EndWorkersOf(ListOf(e.list));
   }
 }
 

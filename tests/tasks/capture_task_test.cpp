@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "runtime/handlers.h"
+#include "app/app_handlers.h"
 #include "runtime/thread.h"
 #include "support/script_test.h"
 #include "tasks/secret_room_scene.h"
@@ -170,7 +170,7 @@ TEST_F(CaptureTaskTest, LeavingTheSecretRoomRunsOnce) {
 // The whole capture worker as the buttons run it, its support threads beside it.
 class CaptureWorkerTest : public CaptureTaskTest {
  protected:
-  CaptureWorkerTest() { runtime::RegisterRuntimeHandlers(handlers); }
+  CaptureWorkerTest() { app::RegisterHandlers(handlers); }
 
   // Until every running thread sleeps on the game clock (or has ended).
   void Settle() {
