@@ -1,5 +1,7 @@
 #include "runtime/start_buttons.h"
 
+#include <algorithm>
+
 #include "app/app_handlers.h"
 #include "runtime/marks.h"
 #include "support/script_test.h"
@@ -126,9 +128,14 @@ TEST_F(StartButtonsTest, APressStartsTheTickedRowsIntoItsListWithItsPauses) {
     // Two started rows, three windows.
     EXPECT_EQ(Now() - before,
               2 * (e.mark_pause_ms + e.wait_after_mark_ms) + 3 * e.per_row_pause_ms);
-    // Each marked row is written once, and its mirror lifts the old stop.
-    EXPECT_THAT(trace.Statuses(1), ElementsAre(e.mark_text));
-    EXPECT_THAT(trace.Statuses(3), ElementsAre(e.mark_text));
+    // Each marked row is written once, before its task writes anything (开始游戏's task writes
+    // its own first text at once), and its mirror lifts the old stop.
+    for (int slot : {1, 3}) {
+      const std::vector<std::string> statuses = trace.Statuses(slot);
+      ASSERT_FALSE(statuses.empty()) << slot;
+      EXPECT_EQ(statuses.front(), e.mark_text) << slot;
+      EXPECT_EQ(std::count(statuses.begin(), statuses.end(), e.mark_text), 1) << slot;
+    }
     EXPECT_THAT(trace.Statuses(2), IsEmpty());
     EXPECT_EQ(Mirror(1), e.mark_text);
     EXPECT_EQ(Mirror(3), e.mark_text);
