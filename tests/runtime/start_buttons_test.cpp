@@ -65,7 +65,9 @@ class StartButtonsTest : public testing::ScriptTest {
     app::RegisterHandlers(handlers);
     // The workers run the real tasks: drop-down texts that start nothing keep these tests on
     // what the start procedure itself does.
-    for (const char* list : {"组合框1", "组合框3", "组合框5", "组合框10"}) form.SetText(list, "");
+    for (const char* list : {"组合框1", "组合框2", "组合框3", "组合框5", "组合框9", "组合框10",
+                             "组合框11", "组合框12", "组合框15"})
+      form.SetText(list, "");
   }
   // Ends the workers a press started, so none of them writes into the next case.
   void EndWorkersOf(ThreadList& list) {
