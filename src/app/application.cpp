@@ -1,9 +1,11 @@
 #include "app/application.h"
 
+#include <functional>
 #include <mutex>
 #include <vector>
 
 #include "app/app_handlers.h"
+#include "app/saving_host.h"
 #include "app/settings_files.h"
 #include "runtime/thread.h"
 
@@ -11,11 +13,14 @@ namespace orvo::app {
 
 // Everything the UI thread and the workers share, made and freed together.
 struct Application::Parts {
-  Parts(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
-      : tables(factory), context{form, tables, host, desktop} {}
+  Parts(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory,
+        std::function<void()> before_end)
+      : tables(factory), handlers_host(host, std::move(before_end)),
+        context{form, tables, handlers_host, desktop} {}
 
   ui::Form form;
   SlotTables tables;  // CreateSlotTables
+  SavingHost handlers_host;
   Context context;
   Handlers handlers;
 };
@@ -35,7 +40,7 @@ void KeepUntilProcessEnd(void* parts) {
 
 Application::Application(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
     : host_(host), desktop_(desktop) {
-  parts_ = new Parts(host, desktop, factory);
+  parts_ = new Parts(host, desktop, factory, [this] { WindowDestroyed(); });
   // The exit routine is this object's destructor from here on.
   parts_->tables.CheckPluginVersion();
   InstallContext(&parts_->context);
@@ -63,10 +68,24 @@ void Application::WindowCreated() {
   t.UiPlugin->SetDict(0, "zk.txt");
   const std::string current = host_.CurrentDirectory();
   t.SetStartDirectory(current);
-  LoadSettingsFiles(form(), current);
+  LoadedSettings loaded = LoadSettingsFiles(form(), current);
+  std::lock_guard lock(settings_mutex_);
+  loaded_settings_ = std::move(loaded);
+  settings_written_ = false;
 }
 
-void Application::WindowDestroyed() { WriteSettingsFiles(form(), tables().StartDirectory()); }
+void Application::WindowDestroyed() {
+  LoadedSettings loaded;
+  {
+    // Written once; a message box shown while writing runs the window's messages, which may
+    // come back here.
+    std::lock_guard lock(settings_mutex_);
+    if (!loaded_settings_ || settings_written_) return;
+    settings_written_ = true;
+    loaded = *loaded_settings_;
+  }
+  WriteSettingsFiles(form(), tables().StartDirectory(), loaded, parts_->handlers_host);
+}
 
 ui::Form& Application::form() { return parts_->form; }
 SlotTables& Application::tables() { return parts_->tables; }

@@ -6,10 +6,13 @@
 // Application (the exit routine).
 
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "app/context.h"
 #include "app/handlers.h"
+#include "app/settings_files.h"
 #include "runtime/host.h"
 #include "runtime/slot_tables.h"
 #include "platform/desktop.h"
@@ -32,7 +35,8 @@ class Application {
   // directory becomes StartDirectory, and the settings files are loaded into their edit boxes.
   void WindowCreated();
   // The main window is about to be destroyed: the settings files are written into
-  // StartDirectory.
+  // StartDirectory (app/settings_files.h). The process ending early (a malformed account file)
+  // writes them too; they are written once.
   void WindowDestroyed();
 
   // ReleaseSlotTables, when it is safe. Workers still running use their plugin objects, status
@@ -44,6 +48,7 @@ class Application {
   ui::Form& form();
   SlotTables& tables();
   Handlers& handlers();
+  // The front end's own host (the handlers' one saves the settings before ending the process).
   Host& host() { return host_; }
   platform::Desktop& desktop() { return desktop_; }
 
@@ -58,6 +63,9 @@ class Application {
   // Owned; deliberately not a unique_ptr, because Exit may leave it to the end of the process.
   Parts* parts_ = nullptr;
   bool exited_ = false;
+  std::mutex settings_mutex_;
+  std::optional<LoadedSettings> loaded_settings_;  // set when the window is created
+  bool settings_written_ = false;
 };
 
 }  // namespace orvo::app

@@ -9,6 +9,7 @@ namespace orvo::runtime {
 
 // Message box styles, as the Win32 icon flags.
 inline constexpr int kIconError = 16;
+inline constexpr int kIconWarning = 48;
 inline constexpr int kIconInformation = 64;
 
 class Host {

@@ -4,11 +4,13 @@
 #include <memory>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 
 #include "text/text.h"
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace orvo::text {
@@ -32,14 +34,46 @@ File Open(const std::string& path, const char* mode) {
 #endif
 }
 
+#ifdef _WIN32
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+#endif
+
 bool IsFolder(const std::string& path) {
 #ifdef _WIN32
-  const std::u16string wide_path = ToUtf16(path);
-  const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(wide_path.c_str()));
+  const DWORD attributes = GetFileAttributesW(Wide(ToUtf16(path)));
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 #else
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+// Writes, flushes and puts on the disk; closes the file either way.
+bool WriteWholly(File file, const std::string& bytes) {
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+                 std::fflush(file.get()) == 0;
+#ifdef _WIN32
+  written = written && _commit(_fileno(file.get())) == 0;
+#else
+  written = written && fsync(fileno(file.get())) == 0;
+#endif
+  return std::fclose(file.release()) == 0 && written;
+}
+
+bool RenameOver(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+  return MoveFileExW(Wide(ToUtf16(from)), Wide(ToUtf16(to)),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#endif
+}
+
+void RemoveFile(const std::string& path) {
+#ifdef _WIN32
+  DeleteFileW(Wide(ToUtf16(path)));
+#else
+  std::remove(path.c_str());
 #endif
 }
 
@@ -62,6 +96,27 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (!file) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
   return std::fclose(file.release()) == 0 && written;
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  if (path.empty() || IsFolder(path)) return false;
+  // Beside the file, so that the rename stays within one folder (and one disk).
+  const std::string temporary = path + ".tmp";
+  File file = Open(temporary, "wb");
+  if (!file) return false;
+  if (WriteWholly(std::move(file), bytes) && RenameOver(temporary, path)) return true;
+  RemoveFile(temporary);
+  return false;
+}
+
+bool PathExists(const std::string& path) {
+  if (path.empty()) return false;
+#ifdef _WIN32
+  return GetFileAttributesW(Wide(ToUtf16(path))) != INVALID_FILE_ATTRIBUTES;
+#else
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0;
+#endif
 }
 
 }  // namespace orvo::text

@@ -11,5 +11,11 @@ namespace orvo::text {
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates or replaces the file with exactly `bytes`; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// Replaces the file with exactly `bytes` through a temporary file in the same folder, renamed over
+// it only once it is complete and on the disk: the old file stays whole when anything fails (a
+// full disk, a folder that cannot be written). False when the file was not replaced.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+// Whether anything (a file, a folder) exists at `path`, readable or not.
+bool PathExists(const std::string& path);
 
 }  // namespace orvo::text

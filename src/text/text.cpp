@@ -188,4 +188,10 @@ std::string ToAnsi(std::string_view utf8) { return Convert(utf8, "UTF-8", AnsiCo
 
 #endif
 
+std::optional<std::string> ToAnsiExactly(std::string_view utf8) {
+  std::string ansi = ToAnsi(utf8);
+  if (FromAnsi(ansi) != utf8) return std::nullopt;
+  return ansi;
+}
+
 }  // namespace orvo::text

@@ -2,6 +2,7 @@
 // Texts are UTF-8 inside Orvo. The system's ANSI code page appears only at the edges (account
 // file, settings files, ANSI Win32 calls, COM strings), through the two conversions below.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ bool CodePageExists(const std::string& name);
 // '?' so that a damaged file still loads.
 std::string FromAnsi(std::string_view ansi);
 std::string ToAnsi(std::string_view utf8);
+// The text in the ANSI code page only when every character has its own bytes there (the bytes
+// convert back to the same text); nullopt when any would be replaced or approximated.
+std::optional<std::string> ToAnsiExactly(std::string_view utf8);
 
 // UTF-16 conversions for wide Win32 calls (every platform, so that they can be tested anywhere).
 std::u16string ToUtf16(std::string_view utf8);
