@@ -148,6 +148,8 @@ TEST_F(ExchangeTaskTest, EachTier1TextRunsItsScriptAndLeavesItsText) {
 }
 
 TEST_F(ExchangeTaskTest, EndlessAStartsOneKeyThreadAndLeavesTheCell) {
+  // Set up before the key thread uses the scene; game time moves only once the test waits.
+  SceneOf(1).At(2000).Do([&] { StopSlot(1); });
   RunTier1("无限按A");
   EXPECT_EQ(Now(), 0);
   ASSERT_EQ(tables.WorkerThreads.Count(), 1u);
@@ -156,7 +158,6 @@ TEST_F(ExchangeTaskTest, EndlessAStartsOneKeyThreadAndLeavesTheCell) {
   EXPECT_EQ(tables.WorkerThreads.Count(), 1u);
   EXPECT_EQ(Cell(1), "开始运行1");
   const runtime::ThreadHandlePtr keys = tables.WorkerThreads.At(0);
-  SceneOf(1).At(2000).Do([&] { StopSlot(1); });
   RunUntilFinished(keys);
   EXPECT_EQ(Cell(1), "退出无线按A");
 }
