@@ -7,6 +7,7 @@
 #include "app/app_handlers.h"
 #include "app/saving_host.h"
 #include "app/settings_files.h"
+#include "runtime/run_control.h"
 #include "runtime/thread.h"
 
 namespace orvo::app {
@@ -73,6 +74,8 @@ void Application::WindowCreated() {
   loaded_settings_ = std::move(loaded);
   settings_written_ = false;
 }
+
+void Application::WindowClosing() { runtime::StopAll(); }
 
 void Application::WindowDestroyed() {
   LoadedSettings loaded;

@@ -2,8 +2,8 @@
 // The application shell every front end runs: the Form (the main window's model), the
 // SlotTables, the installed Context and the click handlers by control name. A front end makes
 // one Application on its UI thread, calls WindowCreated when its window (or console) is up,
-// routes clicks to Click, calls WindowDestroyed when its window closes, and then destroys the
-// Application (the exit routine).
+// routes clicks to Click, calls WindowClosing when the operator closes its window and
+// WindowDestroyed when the window goes, and then destroys the Application (the exit routine).
 
 #include <memory>
 #include <mutex>
@@ -34,6 +34,9 @@ class Application {
   // The main window was created: UiPlugin gets the run directory and dictionary 0, the current
   // directory becomes StartDirectory, and the settings files are loaded into their edit boxes.
   void WindowCreated();
+  // The operator closes the main window: every slot is stopped as 全部停止 does, so that a
+  // handler waiting for a slot returns at its next stop test.
+  void WindowClosing();
   // The main window is about to be destroyed: the settings files are written into
   // StartDirectory (app/settings_files.h). The process ending early (a malformed account file)
   // writes them too; they are written once.

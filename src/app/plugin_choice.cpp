@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/command_line.h"
+#include "plugin/backend_registry.h"
 #include "text/file_io.h"
 #include "runtime/host.h"
 #include "text/text.h"
@@ -32,6 +33,13 @@ std::string ChoosePlugin(const std::vector<std::string>& args, const std::string
   if (auto chosen = CommandLineOption(args, "--plugin")) return *chosen;
   if (auto chosen = FromSettingsFile(settings_folder)) return *chosen;
   return kDefaultPlugin;
+}
+
+std::string UnknownPluginText(const std::string& chosen) {
+  std::string names;
+  for (const std::string& name : plugin::PluginBackendNames()) names += (names.empty() ? "" : "、") + name;
+  return "没有名为“" + chosen + "”的自动化后端（可用的有：" + names + "），改用默认的 " +
+         kDefaultPlugin + "。";
 }
 
 }  // namespace orvo::app

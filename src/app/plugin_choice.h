@@ -17,4 +17,8 @@ inline constexpr const char* kOwnEnginePlugin = "engine";
 // text; spaces and line ends around it are ignored, and an empty file counts as absent.
 std::string ChoosePlugin(const std::vector<std::string>& args, const std::string& settings_folder);
 
+// What the operator is told when the chosen name is no backend of this build: the names there
+// are, and that the default is used.
+std::string UnknownPluginText(const std::string& chosen);
+
 }  // namespace orvo::app

@@ -62,6 +62,20 @@ TEST(ApplicationWindow, CreationGivesUiPluginItsPathAndDictionary) {
   EXPECT_EQ(calls[1].call, "SetDict(0,zk.txt)");
 }
 
+TEST(ApplicationWindow, ClosingStopsEverySlotAsTheStopButtonDoes) {
+  testing::TestApp t;
+  for (int row = 0; row < 3; ++row) t.form().AppendRow({std::to_string(row + 1), "a", "", "", ""}, row != 1);
+  t.form().SetStatus(0, "账密界面");
+  t.app.WindowClosing();
+  // Before any login the stop marks every row, ticked or not: a login's loops see it at once.
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(t.form().Status(row), "停止") << row;
+    EXPECT_TRUE(t.tables().SlotStatus.IsStopped(row)) << row;
+  }
+  // The stop thread ends by itself; later tests expect no thread.
+  while (runtime::RunningThreads() > 0) std::this_thread::yield();
+}
+
 TEST(ApplicationExit, ReleasesTheTablesInTheirOrder) {
   auto t = std::make_unique<testing::TestApp>();
   auto log = t->factory.log();

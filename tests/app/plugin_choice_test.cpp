@@ -5,6 +5,7 @@
 #include "text/file_io.h"
 #include "runtime/host.h"
 #include "app/plugin_choice.h"
+#include "plugin/backend_registry.h"
 
 namespace orvo::app {
 namespace {
@@ -52,6 +53,16 @@ TEST_F(PluginChoiceTest, TheCommandLineWinsInEitherFormAndTheLastOneCounts) {
       {{"--pluginx=test"}, "engine"},  // not the option
   };
   for (const Case& c : cases) EXPECT_EQ(ChoosePlugin(c.args, Folder()), c.chosen) << c.args.back();
+}
+
+TEST(UnknownPluginText, NamesTheChosenNameEveryBackendAndTheDefault) {
+  const std::string text = UnknownPluginText("engin");
+  EXPECT_NE(text.find("“engin”"), std::string::npos) << text;
+  std::string names;
+  for (const std::string& name : plugin::PluginBackendNames()) names += (names.empty() ? "" : "、") + name;
+  EXPECT_NE(names.find("engine"), std::string::npos);
+  EXPECT_NE(text.find("（可用的有：" + names + "）"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - std::string("改用默认的 dm。").size()), "改用默认的 dm。");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // WaitMs on a UI thread with a real message queue: posted messages run inside the wait, nested
-// waits work, a wait of 0 leaves the queue alone, and a quit request survives the wait.
+// waits work, a wait of 0 leaves the queue alone, and a quit request survives the wait and ends
+// it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -64,7 +65,8 @@ class MessageLoopWaitTest : public ::testing::Test {
     return PeekMessageW(&message, nullptr, message_id, message_id, PM_NOREMOVE) != FALSE;
   }
 
-  MessageLoopWait loop_;
+  // A grace long enough that no test ever ends its own process after a quit.
+  MessageLoopWait loop_{/*closing grace, ms*/ 3600000};
   HWND window_ = nullptr;
   std::vector<std::string> entries_;
 };
@@ -98,6 +100,19 @@ TEST_F(MessageLoopWaitTest, KeepsAQuitRequestForTheOuterLoop) {
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(MessageLoopWaitTest, AQuitEndsTheWaitAtOnceAndEveryLaterWaitToo) {
+  // The window closed while a handler waits: neither this wait nor the handler's next ones may
+  // hold the process (each of them would take a minute).
+  PostQuitMessage(3);
+  const auto start = std::chrono::steady_clock::now();
+  runtime::WaitMs(60000);
+  runtime::WaitMs(60000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 3u);
 }
 
 TEST_F(MessageLoopWaitTest, AWorkerThreadWaitDoesNotRunTheUiThreadsMessages) {

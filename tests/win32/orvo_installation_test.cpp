@@ -3,6 +3,8 @@
 // → installed again; nothing to install → a clear message naming Orvo's own engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "orvo_process.h"
 
 namespace orvo::win32_tests {
@@ -83,7 +85,10 @@ TEST_F(OrvoInstallationTest, AnUnknownBackendFallsBackToTheComponentSayingSo) {
   Run run = Start(std::nullopt, StandInPath(), L"--plugin=no-such-backend");
   EXPECT_EQ(run.exit_code, 0u);
   EXPECT_TRUE(run.window_shown);
+  // Said once, with the names there are.
+  EXPECT_EQ(std::count(messages_.begin(), messages_.end(), '\n'), 1) << messages_;
   EXPECT_NE(messages_.find("no-such-backend"), std::string::npos) << messages_;
+  EXPECT_NE(messages_.find("dm、engine、test"), std::string::npos) << messages_;
   EXPECT_EQ(messages_.find("初始化"), std::string::npos) << messages_;
 }
 

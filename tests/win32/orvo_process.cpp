@@ -29,8 +29,11 @@ struct OrvoProcess::RemoteBuffer {
   void* address;
 };
 
-OrvoProcess::OrvoProcess(const std::wstring& folder, const std::wstring& args) : folder_(folder) {
-  ScopedEnvironment log({{L"ORVO_MESSAGE_LOG", folder + L"messages.txt"}});
+OrvoProcess::OrvoProcess(const std::wstring& folder, const std::wstring& args, MessageBoxes boxes)
+    : folder_(folder) {
+  ScopedEnvironment log({{L"ORVO_MESSAGE_LOG", boxes == MessageBoxes::Recorded
+                                                   ? std::optional<std::wstring>(folder + L"messages.txt")
+                                                   : std::nullopt}});
   child_ = StartChild(L"\"" + ProgramFolder() + L"orvo.exe\" " + args, folder);
 }
 
@@ -84,6 +87,13 @@ HWND OrvoProcess::WaitForFileDialog() const {
   HWND dialog = nullptr;
   WaitUntil([&] { return (dialog = TopLevelWindowOf(child_.pid, L"#32770")) != nullptr; });
   return dialog;
+}
+
+HWND OrvoProcess::Focus() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!main_ || !GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
 }
 
 HWND OrvoProcess::Control(const std::string& name) const {

@@ -13,10 +13,17 @@
 
 namespace orvo::win32_tests {
 
+// How orvo.exe's message boxes reach the test.
+enum class MessageBoxes {
+  Recorded,  // written to folder\messages.txt instead of shown (Messages())
+  Shown,     // shown as real windows, for the test to find and close (WaitForDialog())
+};
+
 class OrvoProcess {
  public:
-  // Starts orvo.exe with `args` in `folder`; message boxes go to folder\messages.txt.
-  OrvoProcess(const std::wstring& folder, const std::wstring& args);
+  // Starts orvo.exe with `args` in `folder`.
+  OrvoProcess(const std::wstring& folder, const std::wstring& args,
+              MessageBoxes boxes = MessageBoxes::Recorded);
   ~OrvoProcess();
 
   // Waits for the end; the exit code, or nullopt when it did not end in time.
@@ -40,8 +47,12 @@ class OrvoProcess {
   std::string Cell(int row, int column) const;
   RECT RowRect(int row) const;
 
-  // A file-open dialog of the program, once it shows; nullptr when none appears.
+  // A file-open dialog or message box of the program, once it shows; nullptr when none appears.
   HWND WaitForFileDialog() const;
+  HWND WaitForDialog() const { return WaitForFileDialog(); }
+
+  // The window that has the keyboard focus in orvo.exe's UI thread.
+  HWND Focus() const;
 
  private:
   // Memory inside orvo.exe for the list messages that take a pointer.

@@ -59,9 +59,10 @@ TEST(OrvoTraceTest, ARunsPluginCallsAndStatusWritesAreTraced) {
   }
   EXPECT_EQ(version_checked.size(), 201u);  // slots 0 to 200
   EXPECT_TRUE(searched_on_slot0);           // the launch loop's searches through UiPlugin
-  // 一键登录 marks the last ticked row; 全部停止 then writes every row.
-  EXPECT_EQ(statuses[1], std::vector<std::string>{"停止"});
-  EXPECT_EQ(statuses[2], (std::vector<std::string>{"开始运行", "停止"}));
+  // 一键登录 marks the last ticked row; 全部停止 then writes every row, and closing the window
+  // stops every slot once more.
+  EXPECT_EQ(statuses[1], (std::vector<std::string>{"停止", "停止"}));
+  EXPECT_EQ(statuses[2], (std::vector<std::string>{"开始运行", "停止", "停止"}));
 }
 
 TEST(OrvoTraceTest, ATraceThatCannotBeWrittenIsSaidAndOrvoRunsOn) {

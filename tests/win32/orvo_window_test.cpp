@@ -1,10 +1,16 @@
 // orvo.exe's main window, driven as an operator would through real window messages: the account
 // file chosen in the file dialog and loaded, 全选 and 反选, a tick and a left click on the roster,
-// the roster read back from the list control, a screenshot, and the settings written on close.
+// the roster read back from the list control, a screenshot, and the settings written on close;
+// closing while a handler waits, the keys of a dialog typed on the keyboard, message boxes over
+// the window, and settings files that must come back as they were.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <dlgs.h>
 
+#include <cctype>
+#include <vector>
+
+#include "platform/win32/handles.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window_handle.h"
@@ -23,6 +29,28 @@ std::string ControlText(HWND control) {
   wchar_t text[1024] = {};
   SendMessageW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
   return Narrow(text);
+}
+
+// Real keyboard input, as the operator's keys: it goes to the foreground window's focus.
+void PressKey(WORD key, bool shift = false) {
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD k, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = k;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Lower-case letters, typed one key each.
+void TypeLetters(const std::string& letters) {
+  for (char letter : letters) PressKey(static_cast<WORD>(std::toupper(static_cast<unsigned char>(letter))));
 }
 
 class OrvoWindowTest : public ::testing::Test {
@@ -63,6 +91,23 @@ class OrvoWindowTest : public ::testing::Test {
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(WaitUntil([&] { return ControlText(orvo_->Control("编辑框1")) == Narrow(accounts_); }))
         << ControlText(orvo_->Control("编辑框1"));
+  }
+
+  // Gives `control` the focus as a click on it would, and waits until it has it.
+  ::testing::AssertionResult FocusByClick(const std::string& control) {
+    HWND window = orvo_->Control(control);
+    SetForegroundWindow(orvo_->main_window());
+    orvo_->ClickAt(window, 4, 4);
+    if (WaitUntil([&] { return HasFocus(control); }, std::chrono::seconds(10))) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << control << " did not take the focus";
+  }
+  // Whether the focus is on `control` (or inside it: a drop-down list's edit box).
+  bool HasFocus(const std::string& control) const {
+    const HWND focus = orvo_->Focus();
+    const HWND window = orvo_->Control(control);
+    return focus != nullptr && (focus == window || IsChild(window, focus));
   }
 
   void SaveScreenshot() {
@@ -167,6 +212,101 @@ TEST_F(OrvoWindowTest, AMalformedAccountLineShowsTheMessageAndEnds) {
   orvo_->Click("按钮_输入账号");
   EXPECT_EQ(orvo_->WaitForExit(), 0u);
   EXPECT_EQ(orvo_->Messages(), "64\tOrvo专用V1.0\t请输入正确的账号密码路径和格式！！\n");
+  // The path typed in this run was saved before the end.
+  EXPECT_EQ(ReadFileBytes(folder_ + L"账密.ini"), ToAnsi(accounts_));
+}
+
+TEST_F(OrvoWindowTest, ClosingTheWindowWhileALoginWaitsEndsOrvo) {
+  SendMessageW(orvo_->Control("编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(accounts_.c_str()));
+  // No launcher: the login waits for the launcher's screen, its waits running the window's
+  // messages, until it is stopped.
+  orvo_->Click("一键登录");
+  ASSERT_TRUE(WaitUntil([&] { return orvo_->RowCount() == 3 && orvo_->Cell(2, 4) == "开始运行"; }));
+  PostMessageW(orvo_->main_window(), WM_CLOSE, 0, 0);
+  // The slots are stopped, the login's wait returns, the settings are written, and the process
+  // ends (it used to live on without a window).
+  EXPECT_EQ(orvo_->WaitForExit(), 0u);
+  EXPECT_EQ(ReadFileBytes(folder_ + L"账密.ini"), ToAnsi(accounts_));
+  EXPECT_EQ(orvo_->Messages(), "");
+}
+
+TEST_F(OrvoWindowTest, TabAndShiftTabMoveTheFocusBetweenControls) {
+  ASSERT_TRUE(FocusByClick("编辑框28"));
+  TypeLetters("abc");
+  PressKey(VK_TAB);
+  TypeLetters("xyz");
+  // The letters after Tab went to the next control, the country list.
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(orvo_->Control("组合框6")) == "xyz"; }))
+      << ControlText(orvo_->Control("组合框6"));
+  EXPECT_EQ(ControlText(orvo_->Control("编辑框28")), "abc");
+  EXPECT_TRUE(HasFocus("组合框6"));
+  PressKey(VK_TAB, /*shift*/ true);
+  EXPECT_TRUE(WaitUntil([&] { return HasFocus("编辑框28"); }));
+  // An edit box reached by Tab has its text selected: typing replaces it.
+  TypeLetters("d");
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(orvo_->Control("编辑框28")) == "d"; }))
+      << ControlText(orvo_->Control("编辑框28"));
+}
+
+TEST_F(OrvoWindowTest, EnterPressesTheFocusedButton) {
+  ASSERT_TRUE(FocusByClick("编辑框2"));
+  // The next control is 按钮_输入账号, placed outside the window where nobody sees it: Tab
+  // passes it by.
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return HasFocus("一键登录"); }));
+  PressKey(VK_TAB, /*shift*/ true);
+  ASSERT_TRUE(WaitUntil([&] { return HasFocus("编辑框2"); }));
+  PressKey(VK_TAB, /*shift*/ true);
+  ASSERT_TRUE(WaitUntil([&] { return HasFocus("按钮3"); }));
+  PressKey(VK_RETURN);  // 游戏路径: its file dialog opens
+  const HWND dialog = orvo_->WaitForFileDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(GetWindow(dialog, GW_OWNER), orvo_->main_window());
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  PostMessageW(orvo_->main_window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(orvo_->WaitForExit(), 0u);
+}
+
+// Started without recording, so that its message boxes are real windows.
+TEST(OrvoMessageBoxTest, AMessageBoxIsOwnedByTheMainWindow) {
+  const std::wstring folder = FreshFolder(L"orvo message box test");
+  const std::wstring accounts = folder + L"accounts.txt";
+  WriteFileBytes(accounts, "a=1\r\nb\r\n");
+  OrvoProcess orvo(folder, L"--plugin=test", MessageBoxes::Shown);
+  ASSERT_NE(orvo.WaitForMainWindow(), nullptr);
+  SendMessageW(orvo.Control("编辑框1"), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(accounts.c_str()));
+  orvo.Click("按钮_输入账号");
+  const HWND box = orvo.WaitForDialog();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), orvo.main_window());
+  // While it shows, the main window takes no clicks.
+  EXPECT_FALSE(IsWindowEnabled(orvo.main_window()));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  EXPECT_EQ(orvo.WaitForExit(), 0u);
+}
+
+TEST(OrvoSettingsFilesTest, FilesOrvoCannotReadOrConvertComeBackAsTheyWere) {
+  const std::wstring folder = FreshFolder(L"orvo settings test");
+  WriteFileBytes(folder + L"账密.ini", "D:\\accounts.txt");
+  // UTF-16 with its byte-order mark: FF is no character of the code page.
+  const std::string utf16("\xFF\xFE" "C\0:\0\\\0", 8);
+  WriteFileBytes(folder + L"游戏.ini", utf16);
+  {
+    // Held open without read sharing: Orvo may write the file, but cannot read it.
+    platform::win32::UniqueHandle held(CreateFileW((folder + L"账密.ini").c_str(), GENERIC_WRITE,
+                                                   FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    OrvoProcess orvo(folder, L"--plugin=test");
+    ASSERT_NE(orvo.WaitForMainWindow(), nullptr) << orvo.Messages();
+    EXPECT_EQ(ControlText(orvo.Control("编辑框1")), "");
+    PostMessageW(orvo.main_window(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(orvo.WaitForExit(), 0u);
+    EXPECT_EQ(orvo.Messages(), "");
+  }
+  EXPECT_EQ(ReadFileBytes(folder + L"账密.ini"), "D:\\accounts.txt");  // not emptied
+  EXPECT_EQ(ReadFileBytes(folder + L"游戏.ini"), utf16);                // not "?" in FF's place
+  EXPECT_EQ(ReadFileBytes(folder + L"角色取名.ini"), "");
 }
 
 }  // namespace

@@ -83,8 +83,10 @@ void ChildControls::Create(HWND parent, const Form& form, HFONT font,
       const int height = spec.kind == ControlKind::DropDown ? kDropDownListHeight : spec.height;
       // Page controls start hidden; ShowPage shows the first page.
       const DWORD visible = on_page ? 0 : WS_VISIBLE;
+      // A control placed outside the window cannot be seen, so Tab does not take the focus there.
+      const DWORD style = x >= kMainWindowWidth ? cls->style & ~WS_TABSTOP : cls->style;
       window = CreateWindowExW(cls->ex_style, cls->name, Wide(spec.caption).c_str(),
-                               WS_CHILD | visible | cls->style, x, y, spec.width, height, parent,
+                               WS_CHILD | visible | style, x, y, spec.width, height, parent,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     }
     if (!window) continue;

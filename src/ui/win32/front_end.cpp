@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/plugin_choice.h"
 #include "app/status_trace.h"
+#include "ui/win32/dialog_keys.h"
 #include "ui/win32/message_loop_wait.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
@@ -45,14 +46,13 @@ void RegisterComponentBackend(Win32Host& host) {
   });
 }
 
-// The chosen backend's factory; an unknown name falls back to the component, saying so.
+// The chosen backend's factory. An unknown name is said once, with the names there are, and
+// Orvo goes on with the default.
 std::unique_ptr<plugin::PluginFactory> MakeFactory(const std::string& chosen, Win32Host& host,
                                                    platform::Desktop& desktop) {
   const plugin::BackendSettings settings{&desktop, host.RunDirectory()};
   if (auto factory = plugin::MakePluginFactory(chosen, settings)) return factory;
-  host.ShowMessage("所选的自动化后端“" + chosen + "”在这个版本中不可用，改用 " +
-                       app::kDefaultPlugin + "。",
-                   "Orvo", MB_ICONWARNING);
+  host.ShowMessage(app::UnknownPluginText(chosen), "Orvo", MB_ICONWARNING);
   return plugin::MakePluginFactory(app::kDefaultPlugin, settings);
 }
 
@@ -69,12 +69,9 @@ std::unique_ptr<plugin::TraceLog> OpenTrace(const std::vector<std::string>& args
   return trace;
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(HWND dialog) {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchWithDialogKeys(dialog, message);
   return static_cast<int>(message.wParam);
 }
 
@@ -107,7 +104,9 @@ int RunFrontEnd(HINSTANCE instance, const std::vector<std::string>& args) {
     if (trace) status_trace.emplace(application.form(), *trace);
     MainWindow window(application, host);
     if (!window.Create(instance, SW_SHOWNORMAL)) return 1;
-    code = RunMessageLoop();
+    loop.SetDialogWindow(window.window());
+    code = RunMessageLoop(window.window());
+    loop.SetDialogWindow(nullptr);
   }
   // Workers still running use the desktop, the backend and the trace below: the process ends
   // with them, before those go away.

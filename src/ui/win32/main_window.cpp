@@ -103,6 +103,12 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(l));
     case WM_CONTEXTMENU: ShowMenu(l); return 0;
     case kDrainQueueMessage: queue_.Drain(); return 0;
+    case WM_CLOSE:
+      // Every slot is stopped first, so that a handler waiting for one (the window's messages
+      // run nested in its wait) returns at its next stop test and the process can end.
+      app_.WindowClosing();
+      DestroyWindow(window_);
+      return 0;
     case WM_DESTROY: OnDestroy(); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -131,11 +137,12 @@ void MainWindow::OnCreate() {
 }
 
 void MainWindow::OnDestroy() {
+  // A message box about the settings files has no window left to sit over.
+  host_.SetOwner(nullptr);
   app_.WindowDestroyed();
   app_.form().RemoveObserver(this);
   observing_ = false;
   queue_.SetWindow(nullptr);
-  host_.SetOwner(nullptr);
   PostQuitMessage(0);
 }
 

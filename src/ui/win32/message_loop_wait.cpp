@@ -1,10 +1,7 @@
 #include "ui/win32/message_loop_wait.h"
 
-#include <windows.h>
-
-#include <optional>
-
 #include "platform/win32/handles.h"
+#include "ui/win32/dialog_keys.h"
 
 namespace orvo::ui::win32 {
 
@@ -16,35 +13,41 @@ using platform::win32::UniqueHandle;
 // QS_MOUSEBUTTON | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_SENDMESSAGE | QS_HOTKEY.
 constexpr DWORD kWakeMask = 255;
 
-// Dispatches every message now in the queue; remembers a quit request instead of acting on it.
-void DispatchPending(std::optional<WPARAM>& quit) {
+// Dispatches every message now in the queue, up to a quit request, which it takes out and
+// returns instead of acting on it.
+std::optional<WPARAM> DispatchPending(HWND dialog) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      quit = message.wParam;
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (message.message == WM_QUIT) return message.wParam;
+    DispatchWithDialogKeys(dialog, message);
   }
+  return std::nullopt;
 }
 
 }  // namespace
 
 void MessageLoopWait::WaitDispatching(std::int64_t ms) {
+  if (quit_) {
+    // The window is gone; the handler is on its way out. Waiting would hold the process.
+    if (GetTickCount64() - quit_at_ > closing_grace_ms_) ExitProcess(static_cast<UINT>(*quit_));
+    return;
+  }
   // Relative due times are negative counts of 100-nanosecond units.
   LARGE_INTEGER due;
   due.QuadPart = ms > 0 ? -ms * 10000 : 0;
   UniqueHandle timer(CreateWaitableTimerW(nullptr, /*manual reset*/ FALSE, nullptr));
   if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) return;
   HANDLE handles[] = {timer.get()};
-  std::optional<WPARAM> quit;
   for (;;) {
     const DWORD woke = MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, kWakeMask);
     if (woke != WAIT_OBJECT_0 + 1) break;  // the timer, or a failed wait
-    DispatchPending(quit);
+    if (const std::optional<WPARAM> quit = DispatchPending(dialog_)) {
+      quit_ = quit;
+      quit_at_ = GetTickCount64();
+      PostQuitMessage(static_cast<int>(*quit));
+      return;
+    }
   }
-  if (quit) PostQuitMessage(static_cast<int>(*quit));
 }
 
 }  // namespace orvo::ui::win32

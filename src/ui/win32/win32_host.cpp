@@ -51,7 +51,11 @@ void Win32Host::ShowMessage(const std::string& text, const std::string& title, i
     AppendToFile(*log, MessageLogLine(text, title, style));
     return;
   }
-  MessageBoxW(nullptr, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(style));
+  // Owned by the main window, a box opens over it and keeps it from clicks until closed; a
+  // window of another thread must not be made to wait for this one.
+  HWND owner = owner_.load();
+  if (owner && GetWindowThreadProcessId(owner, nullptr) != GetCurrentThreadId()) owner = nullptr;
+  MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), static_cast<UINT>(style));
 }
 
 std::wstring DialogFilter(const std::string& filter) {
@@ -71,7 +75,7 @@ std::optional<std::string> Win32Host::ChooseFile(const std::string& initial_fold
   const std::wstring folder = Wide(initial_folder);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner_;
+  dialog.hwndOwner = owner_.load();
   dialog.lpstrFilter = filters.c_str();
   dialog.nFilterIndex = 1;
   dialog.lpstrFile = file.data();

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -20,7 +21,8 @@ inline constexpr const wchar_t* kMessageLogVariable = L"ORVO_MESSAGE_LOG";
 
 class Win32Host final : public runtime::Host {
  public:
-  // The window that owns file dialogs (the main window once it exists).
+  // The window that owns file dialogs and message boxes (the main window once it exists). A
+  // message box shown by another thread than the owner's has no owner.
   void SetOwner(HWND owner) { owner_ = owner; }
 
   void ShowMessage(const std::string& text, const std::string& title, int style) override;
@@ -33,7 +35,8 @@ class Win32Host final : public runtime::Host {
   [[noreturn]] void EndProcess(int code) override;
 
  private:
-  HWND owner_ = nullptr;
+  // Set and read on the UI thread; other threads only compare its thread with their own.
+  std::atomic<HWND> owner_ = nullptr;
 };
 
 // "name|pattern|name|pattern" as the file dialog wants it: pieces separated by NULs, ending in
