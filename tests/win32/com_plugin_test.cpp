@@ -154,6 +154,8 @@ TEST_F(ComPluginTest, APluginObjectOverTheFactoryPassesTheVersionCheck) {
   plugin::PluginObject object(factory, 1);
   object.CreatePluginInstance();
   EXPECT_TRUE(object.has_instance());
+  // A slot's object passes searches on only while bound.
+  ASSERT_EQ(object.BindWindowEx(1001, "normal", "normal", "normal", "", 0), 1);
   EXPECT_EQ(object.FindPicE(3, 4, 5, 6, "x.bmp", "000000", 0.9, 0), "0|3|4");
 }
 
