@@ -95,7 +95,9 @@ std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::st
   const std::vector<vision::TemplatePtr> templates = Library()->GetList(pictures);
   if (std::none_of(templates.begin(), templates.end(), [](const auto& t) { return t != nullptr; }))
     return kNotFound;  // nothing could match: spare the capture
-  thread_local vision::Image frame;
+  // A frame per call, not per thread: destructors of thread-local objects run after their
+  // storage is gone in the Windows runtime's threads, which corrupts the heap as a worker ends.
+  vision::Image frame;
   const std::optional<vision::Rect> captured =
       desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;
@@ -116,7 +118,7 @@ std::string EnginePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::st
   }
   const std::optional<std::vector<vision::ColorRange>> ranges = vision::ParseColorRanges(colours);
   if (!dictionary || !ranges) return kNotFound;
-  thread_local vision::Image frame;
+  vision::Image frame;  // per call (see FindPicE)
   const std::optional<vision::Rect> captured =
       desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;

@@ -67,9 +67,10 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
     worth_ranges = worth_ranges || WorthRanges(positions);
   }
   if (entries.empty()) return {};
-  // Kept by the thread: a large search a few times a second should not ask for fresh memory.
-  thread_local detail::WindowRanges ranges;
-  thread_local detail::TileRanges tiles;
+  // Per call, not per thread: destructors of thread-local objects run after their storage is
+  // gone in the Windows runtime's threads, which corrupts the heap as a thread ends.
+  detail::WindowRanges ranges;
+  detail::TileRanges tiles;
   if (worth_ranges) {
     detail::ComputeWindowRanges(image, area, ranges);
     detail::ComputeTileRanges(image, area, tiles);

@@ -393,9 +393,9 @@ template <int W>
   Match found;
   std::size_t searched = entries.size();  // entries from here on can no longer win
   // Per entry with tiles: the band of 8 rows its surviving blocks were worked out for.
-  thread_local std::vector<std::vector<std::uint8_t>> alive;
+  // Per call, not per thread (see window_ranges.cpp).
+  std::vector<std::vector<std::uint8_t>> alive(entries.size());
   std::vector<int> band(entries.size(), -1);
-  if (alive.size() < entries.size()) alive.resize(entries.size());
   for (int i = 0; i <= bottom - top && searched > 0; ++i) {
     const int y = bottom_up ? bottom - i : top + i;
     const std::uint32_t* row = image.row(y);

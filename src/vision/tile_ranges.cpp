@@ -56,10 +56,9 @@ template <int W>
 
 template <int W>
 [[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, TileRanges& r) {
-  thread_local std::vector<std::uint32_t> tile_low, tile_high;
+  // Per call, not per thread (see window_ranges.cpp).
   const std::size_t tiles = std::size_t(r.columns) * r.rows;
-  tile_low.resize(tiles);
-  tile_high.resize(tiles);
+  std::vector<std::uint32_t> tile_low(tiles), tile_high(tiles);
   for (int j = 0; j < r.rows; ++j)
     TileRow<W>(image, area, j, tile_low.data() + std::size_t(j) * r.columns,
                tile_high.data() + std::size_t(j) * r.columns, r.columns);

@@ -10,12 +10,6 @@ using platform::win32::UniqueHandle;
 
 namespace {
 
-// Each calling thread reuses one event to learn that its job is done.
-HANDLE CallerDoneEvent() {
-  thread_local UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-  return event.get();
-}
-
 // Waits for `done`, letting messages sent to the calling thread's windows through meanwhile;
 // posted messages stay queued for the caller's own loop.
 void WaitLettingSentMessagesThrough(HANDLE done) {
@@ -96,7 +90,10 @@ void ApartmentThread::Run(const std::function<void()>& job) {
     job();
     return;
   }
-  Job queued{&job, CallerDoneEvent(), nullptr};
+  // An event per call: a thread-local one would be closed by a destructor that the runtime runs
+  // after the thread's storage is gone.
+  const UniqueHandle done(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  Job queued{&job, done.get(), nullptr};
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(&queued);
