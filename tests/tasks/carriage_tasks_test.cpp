@@ -126,10 +126,10 @@ TEST_F(CarriageTaskTest, TheRaidAttacksEachCarriageUntilNoneIsLeft) {
 }
 
 TEST_F(CarriageTaskTest, WithNoCarriageTheRaidEndsButItsCompanionRevivesUntilTheStop) {
-  // The scene is set up before any thread uses it: dead (the companion clicks the revive
-  // button), and stopped at 20 s of game time.
+  // The scene is set up before any thread uses it: dead, so the companion clicks the revive
+  // button, and the slot is stopped at the tenth click.
   SceneOf(1).Add("复活.bmp", 500, 400);
-  SceneOf(1).At(20000).Do([&] { StopSlot(1); });
+  SceneOf(1).OnClick("复活.bmp").Nth(10).Do([&] { StopSlot(1); });
   Run("发家致富功能");
   EXPECT_THAT(trace.Statuses(1), ElementsAre("当前屏幕没有国家车哦"));
   EXPECT_THAT(OwnSearches(), ElementsAre(kCarriageList));
@@ -140,14 +140,13 @@ TEST_F(CarriageTaskTest, WithNoCarriageTheRaidEndsButItsCompanionRevivesUntilThe
   // A second raid while the companion runs starts no second one.
   Run("发家致富功能");
   EXPECT_EQ(tables.WorkerThreads.Count(), 1u);
-  const std::int64_t raid_ended = Now();
-  EXPECT_LT(raid_ended, 1000);
+  const std::size_t revived_during_the_raids = trace.Of(Op::LeftClick, 1).size();
 
-  // The companion keeps clicking the revive button long after the raid ended.
+  // Both raids have ended; the companion goes on reviving until the stop.
   RunUntilFinished(companion);
   const auto revives = trace.Of(Op::LeftClick, 1);
-  ASSERT_GE(revives.size(), 10u);
-  EXPECT_GT(revives.back().at_ms, 15000);
+  EXPECT_LT(revived_during_the_raids, 10u);
+  EXPECT_EQ(revives.size(), 10u);
   for (const auto& click : revives) EXPECT_EQ(click.point, (Point{500, 400}));
   EXPECT_FALSE(tables.SupportThreads.Running(1, runtime::kReviveSupport));
   EXPECT_THAT(trace.Statuses(1), Not(Contains("打架结束了？")));
