@@ -167,7 +167,9 @@ TEST_F(StartButtonsTest, OnlyTheSecondRowTickedStartsSlotTwo) {
   handlers.Click("按钮_开始游戏");
   EXPECT_THAT(Slots(tables.WorkerThreads), ElementsAre(2));
   EXPECT_EQ(Now(), 3 * 50 + 10);  // three per-row pauses, one mark pause
-  EXPECT_EQ(Cell(2), "开始运行");
+  // Slot 2's row is marked first (its worker writes its own texts after that).
+  ASSERT_FALSE(trace.Statuses(2).empty());
+  EXPECT_EQ(trace.Statuses(2).front(), "开始运行");
   EXPECT_EQ(Cell(1), "未绑定");
 }
 
