@@ -17,18 +17,6 @@ set(ranks
     "app"
     "ui/console;ui/win32")  # the front ends
 
-# Files that still reach the application's global context from below; they are rewritten on the
-# process's parts (runtime/parts.h) and leave this list.
-set(pending
-    runtime/run_control.cpp
-    runtime/stop_protocol.cpp
-    runtime/marks.cpp
-    runtime/search.cpp
-    clients/login.cpp
-    clients/one_click_login.cpp
-    clients/processes.cpp
-    clients/housekeeping.cpp)
-
 # The layer of a path relative to src/ (a file or an included header).
 function(layer_of path out)
   if(path MATCHES "^ui/(console|win32)/")
@@ -56,9 +44,6 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
 set(failures "")
 foreach(file IN LISTS files)
-  if(file IN_LIST pending)
-    continue()
-  endif()
   layer_of(${file} from)
   rank_of("${from}" from_rank)
   if(from_rank LESS 0)

@@ -37,15 +37,15 @@ void RegisterHandlers(Handlers& handlers) {
 
   // Run control. There is no pause or resume: 全部继续 and 全部暂停 are on the window and do
   // nothing.
-  handlers.Register("全部停止", [] { runtime::StopAll(); });
-  handlers.Register("停止登录", [] { runtime::StopLogin(); });
+  handlers.Register("全部停止", [] { runtime::StopAll(Ctx()); });
+  handlers.Register("停止登录", [] { runtime::StopLogin(Ctx()); });
   handlers.Register("全部继续", [] {});
   handlers.Register("全部暂停", [] {});
 
   // The clients.
-  handlers.Register("一键登录", [] { clients::OneClickLogin(); });
-  handlers.Register("按钮2", [] { clients::CloseAllClients(); });
-  handlers.Register("开标题序号", [] { clients::NumberWindowTitles(); });
+  handlers.Register("一键登录", [] { clients::OneClickLogin(Ctx()); });
+  handlers.Register("按钮2", [] { clients::CloseAllClients(Ctx()); });
+  handlers.Register("开标题序号", [] { clients::NumberWindowTitles(Ctx()); });
 
   // The task start buttons.
   for (const runtime::StartButton& button : tasks::StartButtons())

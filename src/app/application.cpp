@@ -14,13 +14,13 @@ namespace orvo::app {
 
 // Everything the UI thread and the workers share, made and freed together.
 struct Application::Parts {
-  Parts(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory,
+  Parts(runtime::Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory,
         std::function<void()> before_end)
       : tables(factory), handlers_host(host, std::move(before_end)),
         context{form, tables, handlers_host, desktop} {}
 
   ui::Form form;
-  SlotTables tables;  // CreateSlotTables
+  runtime::SlotTables tables;  // CreateSlotTables
   SavingHost handlers_host;
   Context context;
   Handlers handlers;
@@ -39,7 +39,7 @@ void KeepUntilProcessEnd(void* parts) {
 
 }  // namespace
 
-Application::Application(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
+Application::Application(runtime::Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
     : host_(host), desktop_(desktop) {
   parts_ = new Parts(host, desktop, factory, [this] { WindowDestroyed(); });
   // The exit routine is this object's destructor from here on.
@@ -64,7 +64,7 @@ bool Application::Exit() {
 }
 
 void Application::WindowCreated() {
-  SlotTables& t = tables();
+  runtime::SlotTables& t = tables();
   t.UiPlugin->SetPath(host_.RunDirectory());
   t.UiPlugin->SetDict(0, "zk.txt");
   const std::string current = host_.CurrentDirectory();
@@ -75,7 +75,7 @@ void Application::WindowCreated() {
   settings_written_ = false;
 }
 
-void Application::WindowClosing() { runtime::StopAll(); }
+void Application::WindowClosing() { runtime::StopAll(parts_->context); }
 
 void Application::WindowDestroyed() {
   LoadedSettings loaded;
@@ -91,7 +91,7 @@ void Application::WindowDestroyed() {
 }
 
 ui::Form& Application::form() { return parts_->form; }
-SlotTables& Application::tables() { return parts_->tables; }
+runtime::SlotTables& Application::tables() { return parts_->tables; }
 Handlers& Application::handlers() { return parts_->handlers; }
 
 bool Application::Click(const std::string& control) { return parts_->handlers.Click(control); }

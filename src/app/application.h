@@ -25,7 +25,7 @@ class Application {
  public:
   // Start-up: makes the Form, CreateSlotTables (the 202 plugin objects, each checking the
   // component), CheckPluginVersion, installs the Context and registers every layer's handlers.
-  Application(Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory);
+  Application(runtime::Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory);
   // The exit routine, see Exit.
   ~Application();
   Application(const Application&) = delete;
@@ -49,10 +49,10 @@ class Application {
   bool Exit();
 
   ui::Form& form();
-  SlotTables& tables();
+  runtime::SlotTables& tables();
   Handlers& handlers();
   // The front end's own host (the handlers' one saves the settings before ending the process).
-  Host& host() { return host_; }
+  runtime::Host& host() { return host_; }
   platform::Desktop& desktop() { return desktop_; }
 
   // Runs the control's click handler on the calling (UI) thread; false when it has none.
@@ -61,7 +61,7 @@ class Application {
  private:
   struct Parts;
 
-  Host& host_;
+  runtime::Host& host_;
   platform::Desktop& desktop_;
   // Owned; deliberately not a unique_ptr, because Exit may leave it to the end of the process.
   Parts* parts_ = nullptr;

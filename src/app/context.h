@@ -8,10 +8,6 @@
 namespace orvo::app {
 
 using Context = runtime::Parts;
-using runtime::Host;
-using runtime::SlotTables;
-using runtime::kSlotCount;
-using runtime::kStopText;
 
 void InstallContext(Context* context);
 // The installed context; calling it with none installed is a programming error.

@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
+#include "platform/desktop.h"
+#include "runtime/parts.h"
+
 namespace orvo::clients {
 
 // 关所有游戏: ends the game process of every ticked slot.
-void CloseAllClients();
+void CloseAllClients(const runtime::Parts& parts);
 // Ends one process; true when the end was reported as done.
-bool TerminateClient(std::uint32_t pid);
+bool TerminateClient(platform::Desktop& desktop, std::uint32_t pid);
 // 开标题序号: writes each client window's slot number into its title.
-void NumberWindowTitles();
+void NumberWindowTitles(const runtime::Parts& parts);
 
 }  // namespace orvo::clients

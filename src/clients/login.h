@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "plugin/plugin.h"
+#include "runtime/parts.h"
+#include "runtime/slot.h"
 
 namespace orvo::clients {
 
@@ -13,16 +14,14 @@ namespace orvo::clients {
 // so the worker ends instead.
 inline constexpr const char* kNoWindowText = "没有游戏窗口，未登录";
 
-// Thread routine of the login workers: `window` is the window the slot's object was bound to by
-// the login that started the worker (0: none). The worker types into that window only, and
-// returns at once when the slot is already told to stop.
-void LoginSlot(int slot, plugin::WindowHandle window);
+// Thread routine of the login workers: `s.window()` is the window the slot's object was bound to
+// by the login that started the worker (0: none; see Slot::WithWindow). The worker types into
+// that window only, and returns at once when the slot is already told to stop.
+void LoginSlot(runtime::Slot& s);
 // The same with the window the slot has now: its SlotWindows entry, when its object is bound.
-void LoginSlot(int slot);
-// Types the account and password of `account_line` ("account=password") into `window` and
-// enters the game.
-void LoginAccount(int slot, plugin::WindowHandle window, const std::string& account_line);
-// Presses Esc until the in-game menu is closed.
-void CloseGameMenus(int slot);
+void LoginSlot(const runtime::Parts& parts, int slot);
+// Types the account and password of `account_line` ("account=password") into the slot's window
+// and enters the game.
+void LoginAccount(runtime::Slot& s, const std::string& account_line);
 
 }  // namespace orvo::clients

@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "app/context.h"
 #include "clients/login.h"
 #include "clients/processes.h"
 #include "plugin/plugin_object.h"
 #include "roster/account_file.h"
 #include "runtime/marks.h"
+#include "runtime/slot.h"
+#include "runtime/stop_protocol.h"
 #include "runtime/thread.h"
 #include "runtime/wait.h"
 
@@ -29,23 +30,21 @@ constexpr const char* kLauncherDelta = "050505";
 constexpr const char* kTaskbarButton = "工具栏征途.bmp";
 constexpr int kTaskbarY1 = 1045, kTaskbarY2 = 1079, kTaskbarX2 = 1669;
 
-bool SlotStopped(int slot) { return app::Ctx().tables.SlotStatus.IsStopped(slot - 1); }
-
 // Marks a run of the handler as under way for as long as it lasts, however it ends.
 class LoginRun {
  public:
-  explicit LoginRun(app::SlotTables& tables) : tables_(tables) { tables_.LoginStarted(); }
+  explicit LoginRun(runtime::SlotTables& tables) : tables_(tables) { tables_.LoginStarted(); }
   ~LoginRun() { tables_.LoginEnded(); }
   LoginRun(const LoginRun&) = delete;
   LoginRun& operator=(const LoginRun&) = delete;
 
  private:
-  app::SlotTables& tables_;
+  runtime::SlotTables& tables_;
 };
 
 // Binding as the game needs it: background capture, mouse locked to the window, plain keys.
-int BindSlot(int slot, plugin::WindowHandle window) {
-  return app::Ctx().tables.Plugin(slot).BindWindowEx(
+int BindSlot(const runtime::Slot& s, plugin::WindowHandle window) {
+  return s.plugin().BindWindowEx(
       window, "gdi2",
       "dx.mouse.position.lock.api|dx.mouse.clip.lock.api|dx.mouse.input.lock.api|"
       "dx.mouse.state.api|dx.mouse.api|dx.mouse.cursor",
@@ -54,12 +53,12 @@ int BindSlot(int slot, plugin::WindowHandle window) {
 
 }  // namespace
 
-void LaunchClient(int slot) {
-  app::Context& ctx = app::Ctx();
-  plugin::PluginObject& ui = *ctx.tables.UiPlugin;
-  RunProgram(ctx.form.Text("编辑框2"));
+void LaunchClient(const runtime::Parts& parts, int slot) {
+  const runtime::Slot s(parts, slot);
+  plugin::PluginObject& ui = *parts.tables.UiPlugin;
+  RunProgram(parts.desktop, s.Text("编辑框2"));
   // The clicks land on fixed points of the launcher, not on the found images.
-  while (!SlotStopped(slot)) {
+  while (!s.Stopped()) {
     if (ParseFindResult(ui.FindPicE(kLauncherX1, kLauncherY1, kLauncherX2, kLauncherY2,
                                     kLauncherButton, kLauncherDelta, 0.9, 0))
             .found()) {
@@ -78,13 +77,13 @@ void LaunchClient(int slot) {
     WaitMs(500);
     ui.LeftClick();
     WaitMs(500);
-    if (!SlotStopped(slot)) ctx.form.SetStatus(slot - 1, "账密界面");
+    s.Status("账密界面");
     return;
   }
 }
 
-void ActivateClientsOnTaskbar(int max_buttons) {
-  plugin::PluginObject& ui = *app::Ctx().tables.UiPlugin;
+void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons) {
+  plugin::PluginObject& ui = *parts.tables.UiPlugin;
   int x0 = 30;
   for (int i = 0; i < max_buttons; ++i) {
     const plugin::FindResult button = ParseFindResult(
@@ -105,49 +104,49 @@ void ActivateClientsOnTaskbar(int max_buttons) {
   ui.MoveTo(1643, 323);
 }
 
-void OneClickLogin() {
-  app::Context& ctx = app::Ctx();
-  app::SlotTables& tables = ctx.tables;
+void OneClickLogin(const runtime::Parts& parts) {
+  runtime::SlotTables& tables = parts.tables;
   const LoginRun run(tables);
 
-  ctx.form.ClearRows();
-  roster::LoadAccountFile(ctx);
-  const int rows = ctx.form.RowCount();
-  runtime::MarkSlotStarted(rows);
+  parts.form.ClearRows();
+  roster::LoadAccountFile(parts);
+  const int rows = parts.form.RowCount();
+  runtime::MarkSlotStarted(parts, rows);
   // The windows are collected afresh, so no object may act on an earlier run's binding: a slot
   // this run does not bind sends no input.
   tables.SlotWindows.Clear();
   for (const auto& object : tables.SlotPlugins) object->Unbind();
-  FindProcessesByName(kClientImage, tables.ClientProcesses);
+  FindProcessesByName(parts.desktop, kClientImage, tables.ClientProcesses);
 
   // Launch phase: one launcher per missing client, for the first slots.
   const int missing = rows - static_cast<int>(tables.ClientProcesses.Count());
   for (int slot = 1; slot <= missing; ++slot) {
-    if (ctx.form.Status(slot - 1) == app::kStopText) return;
-    LaunchClient(slot);
+    if (runtime::Status(parts, slot) == runtime::kStopText) return;
+    LaunchClient(parts, slot);
   }
   WaitMs(200);
-  ActivateClientsOnTaskbar(rows);
+  ActivateClientsOnTaskbar(parts, rows);
 
   // The k-th client process of the snapshot serves slot k.
-  FindProcessesByName(kClientImage, tables.ClientProcesses);
+  FindProcessesByName(parts.desktop, kClientImage, tables.ClientProcesses);
   for (std::uint32_t pid : tables.ClientProcesses.Snapshot())
-    tables.SlotWindows.Append(FindProcessWindow(pid));
+    tables.SlotWindows.Append(FindProcessWindow(parts.desktop, pid));
 
   // Binding phase. The window each slot's object was bound to in this run; 0: none.
   std::vector<plugin::WindowHandle> bound(static_cast<std::size_t>(rows) + 1, 0);
-  const std::string run_directory = ctx.host.RunDirectory();
+  const std::string run_directory = parts.host.RunDirectory();
   for (int slot = 1; slot <= rows; ++slot) {
-    plugin::PluginObject& plugin = tables.Plugin(slot);
+    const runtime::Slot s(parts, slot);
+    plugin::PluginObject& plugin = s.plugin();
     plugin.SetPath(run_directory);
     plugin.SetDict(0, "zk.txt");
     WaitMs(200);
-    const plugin::WindowHandle window = tables.Window(slot);
+    const plugin::WindowHandle window = s.window();
     if (window == 0) break;
-    const bool bound_now = BindSlot(slot, window) == 1;
+    const bool bound_now = BindSlot(s, window) == 1;
     if (bound_now) bound[static_cast<std::size_t>(slot)] = window;
-    ctx.form.SetStatus(slot - 1, bound_now ? "成功" : "失败");
-    if (SlotStopped(slot)) return;
+    s.StatusAlways(bound_now ? "成功" : "失败");
+    if (s.Stopped()) return;
   }
 
   // Every row gets a login worker, ticked or not; each takes the window bound for it now and
@@ -156,7 +155,12 @@ void OneClickLogin() {
   for (int slot = 1; slot <= rows; ++slot) {
     const plugin::WindowHandle window = bound[static_cast<std::size_t>(slot)];
     tables.WorkerThreads.Append(
-        runtime::StartThread([window](int s) { LoginSlot(s, window); }, slot));
+        runtime::StartThread(
+            [parts, window](int number) {
+              runtime::Slot s = runtime::Slot(parts, number).WithWindow(window);
+              LoginSlot(s);
+            },
+            slot));
     WaitMs(50);
   }
 }

@@ -3,15 +3,17 @@
 // every client forward from the taskbar, bind one plugin object per client window, and start one
 // login worker per roster row.
 
+#include "runtime/parts.h"
+
 namespace orvo::clients {
 
 // Click handler of 一键登录 (UI thread).
-void OneClickLogin();
+void OneClickLogin(const runtime::Parts& parts);
 
 // Starts one launcher and clicks it through until its account screen shows, or the slot stops.
-void LaunchClient(int slot);
+void LaunchClient(const runtime::Parts& parts, int slot);
 
 // Clicks the game's taskbar buttons from left to right, at most `max_buttons` of them.
-void ActivateClientsOnTaskbar(int max_buttons);
+void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons);
 
 }  // namespace orvo::clients

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/context.h"
-
 namespace orvo::clients {
 
 namespace {
@@ -16,9 +14,10 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
-int FindProcessesByName(const std::string& name, runtime::SharedList<std::uint32_t>& list) {
+int FindProcessesByName(platform::Desktop& desktop, const std::string& name,
+                        runtime::SharedList<std::uint32_t>& list) {
   std::vector<std::uint32_t> found;
-  if (auto processes = app::Ctx().desktop.Processes()) {
+  if (auto processes = desktop.Processes()) {
     for (const platform::ProcessEntry& p : *processes)
       if (EqualIgnoringCase(p.exe_name, name)) found.push_back(p.pid);
   }
@@ -27,15 +26,15 @@ int FindProcessesByName(const std::string& name, runtime::SharedList<std::uint32
   return count;
 }
 
-platform::ProcessId RunProgram(const std::string& path) {
+platform::ProcessId RunProgram(platform::Desktop& desktop, const std::string& path) {
   if (path.empty()) return 0;
   const std::size_t last = path.find_last_of('\\');
   const std::string folder = last == std::string::npos ? std::string() : path.substr(0, last + 1);
-  return app::Ctx().desktop.StartProgram(path, folder, /*shown=*/true).value_or(0);
+  return desktop.StartProgram(path, folder, /*shown=*/true).value_or(0);
 }
 
-platform::WindowHandle FindProcessWindow(platform::ProcessId pid) {
-  for (const platform::WindowInfo& w : app::Ctx().desktop.TopLevelWindows())
+platform::WindowHandle FindProcessWindow(platform::Desktop& desktop, platform::ProcessId pid) {
+  for (const platform::WindowInfo& w : desktop.TopLevelWindows())
     if (w.pid == pid) return w.root_owner != 0 ? w.root_owner : w.handle;
   return 0;
 }

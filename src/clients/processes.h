@@ -1,11 +1,11 @@
 #pragma once
-// Finding and starting client processes and their windows, over the Desktop.
+// Finding and starting client processes and their windows, over the desktop.
 
 #include <cstdint>
 #include <string>
 
-#include "runtime/slot_tables.h"
 #include "platform/desktop.h"
+#include "runtime/slot_tables.h"
 
 namespace orvo::clients {
 
@@ -14,15 +14,16 @@ inline constexpr const char* kClientImage = "zhengtu.dat";
 // Empties `list`, then appends in snapshot order the ID of every process whose executable name
 // equals `name` (letter case ignored). Returns how many it found; when no snapshot can be taken
 // the list stays empty.
-int FindProcessesByName(const std::string& name, runtime::SharedList<std::uint32_t>& list);
+int FindProcessesByName(platform::Desktop& desktop, const std::string& name,
+                        runtime::SharedList<std::uint32_t>& list);
 
 // Starts the program file with its own folder (the path up to and including its last
 // backslash) as working folder and a shown window; never through a shell, so a path with
 // spaces or shell characters is just a path. Returns the process ID, 0 when nothing started.
-platform::ProcessId RunProgram(const std::string& path);
+platform::ProcessId RunProgram(platform::Desktop& desktop, const std::string& path);
 
 // The root owner of the first top-level window of the process, in enumeration order; 0 when
 // the process has no window.
-platform::WindowHandle FindProcessWindow(platform::ProcessId pid);
+platform::WindowHandle FindProcessWindow(platform::Desktop& desktop, platform::ProcessId pid);
 
 }  // namespace orvo::clients

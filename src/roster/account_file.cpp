@@ -46,7 +46,7 @@ std::array<std::string, ui::kRosterColumns> RosterCells(int number,
           masked ? kMaskText : kPasswordMask, kMainLineText, kUnboundText};
 }
 
-void LoadAccountFile(runtime::Parts& ctx) {
+void LoadAccountFile(const runtime::Parts& ctx) {
   const std::string bytes = text::ReadFileBytes(ctx.form.Text("编辑框1")).value_or(std::string());
   std::vector<std::string> lines = AccountLines(AccountFileText(bytes));
   const std::size_t found = lines.size();

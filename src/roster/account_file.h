@@ -45,6 +45,6 @@ std::array<std::string, ui::kRosterColumns> RosterCells(int number,
 // rebuilds the roster: one ticked row per line, status "未绑定". A line with one field shows
 // the malformed-file message and ends the process with 0. Only the first 200 lines are served;
 // the operator is told when there were more.
-void LoadAccountFile(runtime::Parts& ctx);
+void LoadAccountFile(const runtime::Parts& ctx);
 
 }  // namespace orvo::roster

@@ -1,6 +1,5 @@
 #include "runtime/marks.h"
 
-#include "app/context.h"
 #include "runtime/stop_protocol.h"
 #include "runtime/wait.h"
 
@@ -15,16 +14,16 @@ bool AnyRowTicked(const ui::Form& form) {
 }
 }  // namespace
 
-void MarkSlotStarted(int slot) {
-  if (AnyRowTicked(app::Ctx().form)) WriteStatusAndMirror(slot, kSlotStartedText);
+void MarkSlotStarted(const Parts& parts, int slot) {
+  if (AnyRowTicked(parts.form)) WriteStatusAndMirror(parts, slot, kSlotStartedText);
   WaitMs(kMarkSlotPauseMs);
 }
 
-void MarkCheckedRowsStarted(const std::string& text) {
-  ui::Form& form = app::Ctx().form;
+void MarkCheckedRowsStarted(const Parts& parts, const std::string& text) {
+  const ui::Form& form = parts.form;
   const int rows = form.RowCount();
   for (int row = 0; row < rows; ++row)
-    if (form.IsTicked(row)) WriteStatusAndMirror(row + 1, text);
+    if (form.IsTicked(row)) WriteStatusAndMirror(parts, row + 1, text);
   WaitMs(kMarkRowsPauseMs);
 }
 

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "runtime/parts.h"
+
 namespace orvo::runtime {
 
 inline constexpr const char* kSlotStartedText = "开始运行";
@@ -21,10 +23,10 @@ inline constexpr int kMarkRowsPauseMs = 50;
 
 // When any roster row is ticked, writes "开始运行" into the slot's status cell and copies it into
 // the slot's mirror (nothing when no row is ticked); then one mark pause (10 ms).
-void MarkSlotStarted(int slot);
+void MarkSlotStarted(const Parts& parts, int slot);
 
 // Writes `text` into the status cell of every ticked row, copying each into its mirror; then one
 // mark pause (50 ms).
-void MarkCheckedRowsStarted(const std::string& text);
+void MarkCheckedRowsStarted(const Parts& parts, const std::string& text);
 
 }  // namespace orvo::runtime

@@ -2,6 +2,7 @@
 // Run control: the stop button 全部停止 with its stop thread StopAllWorkers, and 停止登录.
 // There is no pause or resume: 全部继续 and 全部暂停 have no action.
 
+#include "runtime/parts.h"
 #include "runtime/thread.h"
 
 namespace orvo::runtime {
@@ -12,17 +13,17 @@ inline constexpr const char* kStopLoginText = "停止打开";
 // one-click login runs (in any of its phases), it marks every roster row "停止" (cell, then
 // mirror, under StatusLock); in every case it starts a thread on StopAllWorkers and returns
 // without waiting for it. Returns that thread's handle (for tests; the button drops it).
-ThreadHandlePtr StopAll();
+ThreadHandlePtr StopAll(const Parts& parts);
 
 // The stop thread. Each handle of WorkerThreads, in order, is paired with the slot its thread
 // was started for; when that slot's row is ticked it force-ends and closes the handle, writes
 // "停止" into the row's cell unless the mirror already reads "停止", and copies the cell into the
 // mirror. Unticked rows are skipped and their threads keep running. A handle closed by an
 // earlier stop does nothing (its row is still told to stop).
-void StopAllWorkers();
+void StopAllWorkers(const Parts& parts);
 
 // 停止登录: "停止打开" into every status cell whose mirror is not "停止". No mirror changes, so no
 // worker or login loop reacts to it.
-void StopLogin();
+void StopLogin(const Parts& parts);
 
 }  // namespace orvo::runtime

@@ -1,8 +1,7 @@
 #pragma once
 // Screen actions shared by every task script: clicking the way a person would, clearing dialogs,
 // opening the big map, the dragonfly (teleport item) and the daily-activity panel, and reviving.
-// Each takes the slot and acts through that slot's plugin object, in the client area of the
-// slot's game window.
+// Each acts through the slot's plugin object, in the client area of the slot's game window.
 
 #include <string>
 
@@ -43,46 +42,29 @@ inline constexpr const char kDailyYText[] = "打出日常y";
 inline constexpr int kNeutralX = 683, kNeutralY = 193;
 inline constexpr int kKeyM = 77;
 
-// Move, move again, click, with a random pause after each step: 300 to 900 ms in all.
-void ClickAt(int slot, int x, int y);
-void RightClickAt(int slot, int x, int y);
-void DoubleClickAt(int slot, int x, int y);
-// ClickAt where a search found its image, shifted by (dx, dy):
-//   if (auto at = FoundAt(s, {555, 2, 666, 44}, kActivities)) ClickAtFound(s, *at, 10, 10);
-inline void ClickAtFound(int slot, const Point& at, int dx = 0, int dy = 0) {
-  ClickAt(slot, at.x + dx, at.y + dy);
-}
+// Each action takes the slot object of the worker (or support thread) that runs it; the second
+// form of every name is a SlotRoutine (s.StartSupport(kReviveSupport, ReviveUntilStopped)).
+// Clicks are the slot's (s.Click: move, move again, click, with a random pause after each step).
+
 // Parks the mouse at (683, 193).
-void ClickNeutralSpot(int slot);
+void ClickNeutralSpot(Slot& s);
 // Clicks every confirm button, one per pass, until a search finds none.
-void ClickConfirmButtons(int slot);
+void ClickConfirmButtons(Slot& s);
 // Clicks every close or cancel button (2 pixels right of it, then parks the mouse) until none
 // shows.
-void ClosePopups(int slot);
+void ClosePopups(Slot& s);
 // Presses M until the big map (or some closable panel) shows; returns early when stopped.
-void OpenBigMap(int slot);
+void OpenBigMap(Slot& s);
 // Right-clicks the dragonfly in the bag bar until its teleport panel shows, or the slot is
 // stopped.
-void OpenDragonfly(int slot);
-// Confirms the teleport until its confirmation is gone.
-void ConfirmDragonfly(int slot);
-// Clicks one revive button, if one shows.
-void ReviveIfDead(int slot);
-// Revives for as long as the slot is not stopped (a support thread's routine).
-void ReviveUntilStopped(int slot);
-// Clears popups and clicks the daily-activity icon once it shows, or returns when stopped.
-void OpenDailyActivities(int slot);
-
-// The same actions on a slot script object, as the game scripts call them
-// (s.StartSupport(kReviveSupport, ReviveUntilStopped) takes the second form).
-void ClickNeutralSpot(Slot& s);
-void ClickConfirmButtons(Slot& s);
-void ClosePopups(Slot& s);
-void OpenBigMap(Slot& s);
 void OpenDragonfly(Slot& s);
+// Confirms the teleport until its confirmation is gone.
 void ConfirmDragonfly(Slot& s);
+// Clicks one revive button, if one shows.
 void ReviveIfDead(Slot& s);
+// Revives for as long as the slot is not stopped (a support thread's routine).
 void ReviveUntilStopped(Slot& s);
+// Clears popups and clicks the daily-activity icon once it shows, or returns when stopped.
 void OpenDailyActivities(Slot& s);
 
 // The in-game menu's "角色选择" entry, where the menu shows it.

@@ -7,7 +7,6 @@ namespace orvo::runtime {
 
 namespace {
 
- 
 using MarkStep::CheckedRowsStarted;
 using MarkStep::SlotStarted;
 
@@ -15,18 +14,18 @@ using MarkStep::SlotStarted;
 // started row; later started rows only wait its mark pause.
 class PressMarks {
  public:
-  explicit PressMarks(const StartButton& button) : button_(button) {}
+  PressMarks(const Parts& parts, const StartButton& button) : parts_(parts), button_(button) {}
 
   void BeforeStart(int slot) {
     switch (button_.mark) {
       case SlotStarted:
-        MarkSlotStarted(slot);
+        MarkSlotStarted(parts_, slot);
         break;
       case CheckedRowsStarted:
         if (rows_marked_) {
           WaitMs(kMarkRowsPauseMs);
         } else {
-          MarkCheckedRowsStarted(button_.mark_text);
+          MarkCheckedRowsStarted(parts_, button_.mark_text);
           rows_marked_ = true;
         }
         break;
@@ -35,6 +34,7 @@ class PressMarks {
   }
 
  private:
+  const Parts& parts_;
   const StartButton& button_;
   bool rows_marked_ = false;
 };
@@ -45,7 +45,7 @@ void RunStartButton(Parts& parts, const StartButton& button) {
   ThreadList& list = parts.tables.*button.list;
   // Workers of an earlier press keep running; only their handles are dropped.
   list.Clear();
-  PressMarks marks(button);
+  PressMarks marks(parts, button);
   // The window count is read once: the bound windows of the last login bound the press.
   const int windows = static_cast<int>(parts.tables.SlotWindows.Count());
   for (int slot = 1; slot <= windows; ++slot) {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "app/context.h"
+#include "runtime/parts.h"
 
 namespace orvo::runtime {
 
@@ -12,36 +12,34 @@ int RowOf(int slot) {
 }
 }  // namespace
 
-bool IsStopped(int slot) {
-  return app::Ctx().tables.SlotStatus.IsStopped(RowOf(slot));
+bool IsStopped(const Parts& parts, int slot) {
+  return parts.tables.SlotStatus.IsStopped(RowOf(slot));
 }
 
-std::string Status(int slot) {
-  return app::Ctx().form.Status(RowOf(slot));
+std::string Status(const Parts& parts, int slot) {
+  return parts.form.Status(RowOf(slot));
 }
 
-void WriteStatus(int slot, const std::string& text) {
-  app::Ctx().form.SetStatus(RowOf(slot), text);
+void WriteStatus(const Parts& parts, int slot, const std::string& text) {
+  parts.form.SetStatus(RowOf(slot), text);
 }
 
-bool WriteStatusUnlessStopped(int slot, const std::string& text) {
-  app::Context& ctx = app::Ctx();
-  std::lock_guard lock(ctx.tables.StatusLock);
-  if (ctx.tables.SlotStatus.IsStopped(RowOf(slot))) return false;
-  ctx.form.SetStatus(RowOf(slot), text);
+bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text) {
+  std::lock_guard lock(parts.tables.StatusLock);
+  if (parts.tables.SlotStatus.IsStopped(RowOf(slot))) return false;
+  parts.form.SetStatus(RowOf(slot), text);
   return true;
 }
 
-void WriteStatusAndMirror(int slot, const std::string& text) {
-  app::Context& ctx = app::Ctx();
+void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text) {
   const int row = RowOf(slot);
-  std::lock_guard lock(ctx.tables.StatusLock);
-  ctx.form.SetStatus(row, text);
-  ctx.tables.SlotStatus.Set(row, ctx.form.Status(row));
+  std::lock_guard lock(parts.tables.StatusLock);
+  parts.form.SetStatus(row, text);
+  parts.tables.SlotStatus.Set(row, parts.form.Status(row));
 }
 
-bool SetMirrorUnlessStopped(int slot, const std::string& text) {
-  return app::Ctx().tables.SlotStatus.SetUnless(RowOf(slot), kStopText, text);
+bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text) {
+  return parts.tables.SlotStatus.SetUnless(RowOf(slot), kStopText, text);
 }
 
 }  // namespace orvo::runtime

@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "runtime/screen_actions.h"
 #include "support/script_test.h"
 
 namespace orvo::clients {
@@ -56,7 +57,7 @@ class LoginTest : public testing::ScriptTest {
 
 TEST_F(LoginTest, TypesAccountAndPasswordIntoTheSlotsWindowAndEntersTheGame) {
   LoginScreen(2);
-  LoginSlot(2);
+  LoginSlot(context, 2);
 
   auto typed = trace.Of(testing::Op::Type, 2);
   ASSERT_EQ(typed.size(), 2u) << trace.Dump();
@@ -77,7 +78,7 @@ TEST_F(LoginTest, TypesAccountAndPasswordIntoTheSlotsWindowAndEntersTheGame) {
 TEST_F(LoginTest, TypesIntoTheWindowItStartedWithWhenTheWindowsAreCollectedAgain) {
   testing::Scene& s = LoginScreen(1);
   s.OnClickIn(kPasswordField).Do([this] { tables.SlotWindows.Clear(); });
-  LoginSlot(1);
+  LoginSlot(context, 1);
   const auto typed = trace.Of(testing::Op::Type, 1);
   ASSERT_EQ(typed.size(), 2u) << trace.Dump();
   EXPECT_EQ(typed[0].window, 1001u);
@@ -88,7 +89,7 @@ TEST_F(LoginTest, TypesIntoTheWindowItStartedWithWhenTheWindowsAreCollectedAgain
 TEST_F(LoginTest, AWorkerStartedAfterAStopDoesNothing) {
   LoginScreen(1);
   StopSlot(1);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   EXPECT_THAT(trace.Lines(1, {testing::Op::Find, testing::Op::LeftClick, testing::Op::Type}),
               IsEmpty());
   EXPECT_EQ(Cell(1), "停止");
@@ -98,7 +99,7 @@ TEST_F(LoginTest, ASlotWhoseObjectIsUnboundSendsNothing) {
   LoginScreen(2);
   SceneOf(2).Add(kBagBar, 420, 760);  // even a client in the game is not looked at
   tables.Plugin(2).Unbind();
-  LoginSlot(2);
+  LoginSlot(context, 2);
   EXPECT_THAT(trace.Lines(2, {testing::Op::Find, testing::Op::Move, testing::Op::LeftClick,
                               testing::Op::KeyPress, testing::Op::Type}),
               IsEmpty());
@@ -107,7 +108,7 @@ TEST_F(LoginTest, ASlotWhoseObjectIsUnboundSendsNothing) {
 
 TEST_F(LoginTest, ClearsEachFieldBeforeTyping) {
   LoginScreen(1);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   // 25 × (Backspace, Delete) before the account, 20 × Backspace before the password, one Enter.
   std::vector<int> keys = trace.Keys(1);
   const std::vector<int> account_clear(keys.begin(), keys.begin() + 50);
@@ -118,7 +119,7 @@ TEST_F(LoginTest, ClearsEachFieldBeforeTyping) {
 
 TEST_F(LoginTest, AClientAlreadyInTheGameGetsNoTyping) {
   SceneOf(1).Add(kBagBar, 420, 760);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   EXPECT_THAT(trace.Typed(1), IsEmpty());
   EXPECT_THAT(trace.Statuses(1), ElementsAre("游戏已登录"));
 }
@@ -128,7 +129,7 @@ TEST_F(LoginTest, TheEnterGameScreenStillGetsAccountAndPassword) {
   testing::Scene& s = SceneOf(1);
   s.Add(kKeypad, 300, 400);
   s.Add(kEnterGame, 500, 720);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   EXPECT_THAT(trace.Typed(1), ElementsAre("alice", "pw1"));
   EXPECT_THAT(trace.Statuses(1), ElementsAre("账号登录中", "密码框", "账号登录完毕", "游戏已登录"));
 }
@@ -138,7 +139,7 @@ TEST_F(LoginTest, ConfirmationDialogIsClickedUntilItGoes) {
   // The dialog needs two clicks before it goes.
   testing::Scene& s = SceneOf(1);
   s.OnClickIn({500, 385, 530, 415}).Nth(1).Show(kConfirm);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   std::vector<Point> clicks = trace.Clicks(1);
   EXPECT_EQ(std::count(clicks.begin(), clicks.end(), Point{514, 399}), 2) << trace.Dump();
   EXPECT_EQ(Cell(1), "游戏已登录");
@@ -149,7 +150,7 @@ TEST_F(LoginTest, AFailedPasswordStartsTheWholeLoginAgain) {
   // The first Enter brings nothing: the login starts again from the account field.
   testing::Scene& s = SceneOf(1);
   s.OnKey(13).Nth(1).Hide(kConfirm);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   EXPECT_THAT(trace.Typed(1), ElementsAre("alice", "pw1", "alice", "pw1")) << trace.Dump();
   EXPECT_EQ(Cell(1), "游戏已登录");
 }
@@ -182,7 +183,7 @@ TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
     ++slot;
     c.screen(SceneOf(slot));
     SceneOf(slot).At(Now() + 60'000).Do([this, slot] { StopSlot(slot); });
-    LoginSlot(slot);
+    LoginSlot(context, slot);
     EXPECT_EQ(Cell(slot), "停止");
     EXPECT_THAT(trace.Statuses(slot), Not(Contains("游戏已登录")));
     const std::vector<std::string> typed = trace.Typed(slot);
@@ -199,7 +200,7 @@ TEST_F(LoginTest, ASlotWithoutWindowTypesNowhere) {
   LoginScreen(3);
   AddRows(1);
   tables.SlotAccounts.Replace({"alice=pw1", "bob=pw2", "carol=pw3"});
-  LoginSlot(3);  // two windows for three rows
+  LoginSlot(context, 3);  // two windows for three rows
   EXPECT_THAT(trace.Lines(3, {testing::Op::Type, testing::Op::LeftClick, testing::Op::Find}),
               IsEmpty());
   EXPECT_THAT(trace.Statuses(3), ElementsAre(kNoWindowText));
@@ -208,7 +209,7 @@ TEST_F(LoginTest, ASlotWithoutWindowTypesNowhere) {
 TEST_F(LoginTest, CreateCharacterBoxSkipsTheLogin) {
   LoginScreen(1);
   form.SetChecked("选择框7", true);
-  LoginSlot(1);
+  LoginSlot(context, 1);
   // The character creation runs instead, with a login of its own ("没有找到角色创建界面" is its
   // text); this account reaches the character list, so the creation enters with its character.
   EXPECT_THAT(trace.Statuses(1), Contains("没有找到角色创建界面"));
@@ -221,7 +222,8 @@ TEST_F(LoginTest, CloseGameMenusPressesEscUntilTheCharacterMenuIsGone) {
   testing::Scene& s = SceneOf(1);
   s.Add("角色选择", 600, 300);
   s.OnKey(27).Nth(8).Hide("角色选择");
-  CloseGameMenus(1);
+  runtime::Slot first = SlotOf(1);
+  runtime::CloseGameMenus(first);
   EXPECT_THAT(trace.Keys(1), ElementsAre(27, 27, 27, 27, 27, 27, 27, 27));
   // Six presses, then one search per further press, and a last search that finds nothing.
   EXPECT_EQ(trace.Of(testing::Op::FindText, 1).size(), 3u);

@@ -135,7 +135,7 @@ class OneClickLoginTest : public testing::ScriptTest {
           test_.stop_pressed_ = true;
           // The stop thread has done its work before the handler goes on, as it has in real
           // time while the handler waits.
-          runtime::StopAll()->WaitUntilFinished();
+          runtime::StopAll(test_.scripted_context)->WaitUntilFinished();
         });
       }
     }
@@ -161,7 +161,7 @@ TEST_F(OneClickLoginTest, ThreeRunningClientsAreBoundAndGetLoginWorkers) {
   scripted.AddProcess(99, "explorer.exe");
   for (int x : {200, 100, 300}) SceneOf(0).Add("工具栏征途.bmp", x, 1050);
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_THAT(scripted.started(), IsEmpty());
   EXPECT_THAT(tables.SlotWindows.Snapshot(), ElementsAre(501u, 502u, 503u));
@@ -188,7 +188,7 @@ TEST_F(OneClickLoginTest, MissingClientsAreLaunchedForTheFirstSlots) {
   screen.Add("密码陆.bmp", 1130, 440).Hidden();
   screen.OnClickIn({1470, 700, 1490, 730}).Show("密码陆.bmp");
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_THAT(scripted.started(),
               ElementsAre(R"(C:\Program Files\game\launcher.exe in C:\Program Files\game\ shown)",
@@ -207,7 +207,7 @@ TEST_F(OneClickLoginTest, AStopDuringTheLaunchPhaseEndsItBeforeTheNextSlot) {
     for (int slot = 1; slot <= 3; ++slot) StopSlot(slot);
   });
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_EQ(scripted.started().size(), 1u);
   EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
@@ -219,7 +219,7 @@ TEST_F(OneClickLoginTest, AnEarlierStopEndsTheBindingAfterSlotOne) {
   for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
   for (int slot = 1; slot <= 3; ++slot) tables.SlotStatus.Set(slot - 1, "停止");
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_THAT(Binds(), ElementsAre("1"));
   EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
@@ -234,7 +234,7 @@ TEST_F(OneClickLoginTest, AStopDuringTheBindingPhaseStopsEveryRow) {
   // Pressed during the 200 ms before slot 11's binding.
   PressStopAfter(10, "成功", 100);
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   ASSERT_TRUE(stop_pressed_);
   EXPECT_EQ(Binds().size(), 11u);
@@ -255,7 +255,7 @@ TEST_F(OneClickLoginTest, WorkersStartedAfterAStopDoNothing) {
   // second and the third.
   PressStopAfter(3, "成功", 60);
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   ASSERT_TRUE(stop_pressed_);
   ASSERT_EQ(tables.WorkerThreads.Count(), 3u);
@@ -278,7 +278,7 @@ TEST_F(OneClickLoginTest, SlotsLeftUnboundByAnEarlyEndSendNothing) {
   SceneOf(1).Add("包裹栏.bmp", 420, 760);  // slot 1 is in the game already
   SceneOf(3).Add("包裹栏.bmp", 420, 760);
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_THAT(tables.SlotWindows.Snapshot(), ElementsAre(501u, 0u, 503u));
   EXPECT_THAT(Binds(), ElementsAre("1"));
@@ -292,7 +292,7 @@ TEST_F(OneClickLoginTest, SlotsLeftUnboundByAnEarlyEndSendNothing) {
   trace.Clear();
   EXPECT_EQ(tables.Plugin(3).FindPicE(410, 697, 862, 796, "包裹栏.bmp", "000000", 0.9, 0),
             plugin::kNotFound);
-  runtime::ClickAt(3, 420, 760);
+  SlotOf(3).Click(420, 760);
   EXPECT_THAT(trace.Lines(3), IsEmpty());
 }
 
@@ -300,7 +300,7 @@ TEST_F(OneClickLoginTest, ExtraClientsAreCollectedButNeverBound) {
   WriteAccounts(2);
   for (int i = 1; i <= 4; ++i) scripted.AddClient(100 + i, 500 + i);
 
-  OneClickLogin();
+  OneClickLogin(scripted_context);
 
   EXPECT_EQ(tables.SlotWindows.Count(), 4u);
   EXPECT_THAT(Binds(), ElementsAre("1", "2"));
@@ -313,7 +313,7 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
   BindWindows(3);
   TickOnly({1, 3});
 
-  CloseAllClients();
+  CloseAllClients(scripted_context);
 
   EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 103u));
   EXPECT_EQ(Cell(1), "开始运行");
@@ -324,8 +324,8 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
 TEST_F(OneClickLoginTest, HousekeepingDoesNothingBeforeTheFirstLogin) {
   AddRows(3);
   tables.ClientProcesses.Replace({101, 102, 103});
-  CloseAllClients();
-  NumberWindowTitles();
+  CloseAllClients(scripted_context);
+  NumberWindowTitles(scripted_context);
   EXPECT_THAT(scripted.terminated(), IsEmpty());
   EXPECT_THAT(scripted.titles(), IsEmpty());
 }
@@ -333,7 +333,7 @@ TEST_F(OneClickLoginTest, HousekeepingDoesNothingBeforeTheFirstLogin) {
 TEST_F(OneClickLoginTest, NumberWindowTitlesWritesEverySlotNumber) {
   AddRows(2);
   BindWindows(12);
-  NumberWindowTitles();
+  NumberWindowTitles(scripted_context);
   const auto titles = scripted.titles();
   ASSERT_EQ(titles.size(), 12u);
   EXPECT_EQ(titles.at(1012), "12");

@@ -44,7 +44,7 @@ TEST_F(RunControlTest, BeforeAnyLoginTheStopMarksEveryRow) {
   AddRows(3);
   TickOnly({2});  // ticks do not matter here
   form.SetStatus(0, "游戏已登录");
-  ThreadHandlePtr stop_thread = StopAll();
+  ThreadHandlePtr stop_thread = StopAll(context);
   stop_thread->WaitUntilFinished();
   EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "停止"));
   EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
@@ -83,7 +83,7 @@ TEST_F(RunControlTest, ARowAlreadyStoppedKeepsItsCellAndItsMirrorTakesIt) {
   tables.SlotStatus.Set(0, "停止");
   form.SetStatus(0, "这号没找到蜻蜓，执行不了下一步功能");
   form.SetStatus(1, "已经进入初级场");
-  StopAllWorkers();
+  StopAllWorkers(context);
   EXPECT_THAT(Cells(), ElementsAre("这号没找到蜻蜓，执行不了下一步功能", "停止"));
   EXPECT_THAT(Mirrors(), ElementsAre("这号没找到蜻蜓，执行不了下一步功能", "停止"));
 }
@@ -121,7 +121,7 @@ TEST_F(RunControlTest, EachThreadIsStoppedWithItsOwnSlot) {
     }
     WaitForSleepers(threads.size());
 
-    StopAllWorkers();
+    StopAllWorkers(context);
 
     for (std::size_t i = 0; i < threads.size(); ++i) {
       EXPECT_EQ(threads[i]->closed(), c.ended[i]) << "thread " << i;
@@ -144,14 +144,14 @@ TEST_F(RunControlTest, WhileALoginRunsTheStopMarksEveryRow) {
   TickOnly({2});
   BindWindows(3);
   tables.LoginStarted();
-  StopAll()->WaitUntilFinished();
+  StopAll(context)->WaitUntilFinished();
   tables.LoginEnded();
   EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "停止"));
   EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
 
   // Once it has ended, the stop reaches only the ticked rows' recorded workers again.
-  for (int slot = 1; slot <= 3; ++slot) WriteStatusAndMirror(slot, "开始运行");
-  StopAll()->WaitUntilFinished();
+  for (int slot = 1; slot <= 3; ++slot) WriteStatusAndMirror(context, slot, "开始运行");
+  StopAll(context)->WaitUntilFinished();
   EXPECT_THAT(Cells(), ElementsAre("开始运行", "开始运行", "开始运行"));
 }
 
@@ -162,7 +162,7 @@ TEST_F(RunControlTest, ASecondStopNeverUsesAClosedHandle) {
   WaitForSleepers(1);
   // Closed by an earlier stop (which, say, found the thread outside any wait).
   worker->Close();
-  StopAllWorkers();
+  StopAllWorkers(context);
   EXPECT_FALSE(worker->finished());  // the closed handle did nothing
   EXPECT_EQ(Cell(1), "停止");        // the row is still told to stop
   clock.Advance(120000);
@@ -190,23 +190,23 @@ TEST_F(RunControlTest, ContinueAndPauseDoNothing) {
 
 TEST_F(RunControlTest, StatusWritesFollowTheStopProtocol) {
   AddRows(2);
-  EXPECT_TRUE(WriteStatusUnlessStopped(1, "已经找到段位"));
+  EXPECT_TRUE(WriteStatusUnlessStopped(context, 1, "已经找到段位"));
   StopSlot(1);
-  EXPECT_FALSE(WriteStatusUnlessStopped(1, "段位结束"));
+  EXPECT_FALSE(WriteStatusUnlessStopped(context, 1, "段位结束"));
   EXPECT_EQ(Cell(1), "停止");
-  EXPECT_TRUE(IsStopped(1));
-  EXPECT_FALSE(IsStopped(2));
-  WriteStatus(1, "已经打完");  // the texts written also after a stop
+  EXPECT_TRUE(IsStopped(context, 1));
+  EXPECT_FALSE(IsStopped(context, 2));
+  WriteStatus(context, 1, "已经打完");  // the texts written also after a stop
   EXPECT_EQ(Cell(1), "已经打完");
-  EXPECT_TRUE(IsStopped(1));  // the mirror still says stop
+  EXPECT_TRUE(IsStopped(context, 1));  // the mirror still says stop
 
-  EXPECT_FALSE(SetMirrorUnlessStopped(1, "1"));  // never replaces "停止"
+  EXPECT_FALSE(SetMirrorUnlessStopped(context, 1, "1"));  // never replaces "停止"
   EXPECT_EQ(Mirror(1), "停止");
   tables.SlotStatus.Set(1, "下一点");
-  EXPECT_TRUE(SetMirrorUnlessStopped(2, "1"));
+  EXPECT_TRUE(SetMirrorUnlessStopped(context, 2, "1"));
   EXPECT_EQ(Mirror(2), "1");
 
-  WriteStatusAndMirror(2, "下一点");
+  WriteStatusAndMirror(context, 2, "下一点");
   EXPECT_EQ(Cell(2), "下一点");
   EXPECT_EQ(Mirror(2), "下一点");
 }

@@ -21,19 +21,22 @@ using ::testing::SizeIs;
 class ScreenActionsTest : public testing::ScriptTest {
  protected:
   ScreenActionsTest() { AddRows(3); }
+
+  Slot slot1 = SlotOf(1);
+  Slot slot2 = SlotOf(2);
 };
 
 TEST_F(ScreenActionsTest, ClickShapesMoveTwiceThenClickWithinThreeRandomPauses) {
   struct Case {
-    void (*action)(int, int, int);
+    void (Slot::*action)(int, int) const;
     const char* click;
-  } cases[] = {{ClickAt, "click 120,340"},
-               {RightClickAt, "rclick 120,340"},
-               {DoubleClickAt, "dclick 120,340"}};
+  } cases[] = {{&Slot::Click, "click 120,340"},
+               {&Slot::RightClick, "rclick 120,340"},
+               {&Slot::DoubleClick, "dclick 120,340"}};
   for (const Case& c : cases) {
     trace.Clear();
     const std::int64_t before = Now();
-    c.action(1, 120, 340);
+    (slot1.*c.action)(120, 340);
     const std::int64_t took = Now() - before;
     EXPECT_GE(took, 300) << c.click;
     EXPECT_LE(took, 900) << c.click;
@@ -42,7 +45,7 @@ TEST_F(ScreenActionsTest, ClickShapesMoveTwiceThenClickWithinThreeRandomPauses) 
 }
 
 TEST_F(ScreenActionsTest, ClickNeutralSpotParksTheMouse) {
-  ClickNeutralSpot(2);
+  ClickNeutralSpot(slot2);
   EXPECT_THAT(trace.Lines(2), ElementsAre("move 683,193"));
   EXPECT_THAT(trace.Events(1), IsEmpty());  // only the slot's own plugin is used
 }
@@ -50,7 +53,7 @@ TEST_F(ScreenActionsTest, ClickNeutralSpotParksTheMouse) {
 TEST_F(ScreenActionsTest, ClickConfirmButtonsClicksEachButtonOncePerPass) {
   SceneOf(1).AddButton("确定.bmp", 500, 400);
   SceneOf(1).AddButton("使用.bmp", 600, 500);
-  ClickConfirmButtons(1);
+  ClickConfirmButtons(slot1);
   EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{500, 400}, Point{600, 500}));
   const auto searches = trace.Of(Op::Find, 1);
   ASSERT_THAT(searches, SizeIs(3)) << trace.Dump();  // the third finds none
@@ -62,7 +65,7 @@ TEST_F(ScreenActionsTest, ClickConfirmButtonsClicksEachButtonOncePerPass) {
 }
 
 TEST_F(ScreenActionsTest, ClickConfirmButtonsReturnsAtOnceWhenNoneShows) {
-  ClickConfirmButtons(1);
+  ClickConfirmButtons(slot1);
   EXPECT_THAT(trace.Searches(1), SizeIs(1));
   EXPECT_EQ(Now(), 0);
 }
@@ -70,7 +73,7 @@ TEST_F(ScreenActionsTest, ClickConfirmButtonsReturnsAtOnceWhenNoneShows) {
 TEST_F(ScreenActionsTest, ClosePopupsClicksTwoPixelsRightThenParksTheMouse) {
   SceneOf(1).AddButton("关闭.bmp", 400, 300);
   SceneOf(1).AddButton("叉号段位地图.bmp", 900, 100);  // only in the long list
-  ClosePopups(1);
+  ClosePopups(slot1);
   EXPECT_THAT(trace.Lines(1, {Op::Move, Op::LeftClick}),
               ElementsAre("move 402,300", "move 402,300", "click 402,300", "move 683,193",
                           "move 902,100", "move 902,100", "click 902,100", "move 683,193"));
@@ -86,13 +89,13 @@ TEST_F(ScreenActionsTest, TheCloseListKeepsItsEmptyEntry) {
   EXPECT_EQ(kLongCloseList, std::string(kCloseList) + "|叉号段位地图.bmp");
   // So the names after it are found at their own index.
   SceneOf(1).AddButton("红叉号1.bmp", 400, 300);
-  ClosePopups(1);
+  ClosePopups(slot1);
   EXPECT_EQ(trace.Of(Op::Find, 1).front().result, "10|400|300");
 }
 
 TEST_F(ScreenActionsTest, OpenBigMapReturnsAtOnceWhenTheMapIsShown) {
   SceneOf(1).Add("地图显.bmp", 1200, 100);
-  OpenBigMap(1);
+  OpenBigMap(slot1);
   EXPECT_THAT(trace.Keys(1), IsEmpty());
   EXPECT_THAT(trace.Searches(1), ElementsAre(kBigMapShown));
   EXPECT_EQ(Now(), 0);
@@ -101,18 +104,18 @@ TEST_F(ScreenActionsTest, OpenBigMapReturnsAtOnceWhenTheMapIsShown) {
 TEST_F(ScreenActionsTest, OpenBigMapPressesMUntilTheMapShows) {
   SceneOf(1).Add("地图显.bmp", 1200, 100).Hidden();
   SceneOf(1).OnKey(kKeyM).Nth(2).Show("地图显.bmp");
-  OpenBigMap(1);
+  OpenBigMap(slot1);
   EXPECT_THAT(trace.Keys(1), ElementsAre(77, 77));
 }
 
 TEST_F(ScreenActionsTest, OpenBigMapStopsAtAClosablePanelOrAStop) {
   SceneOf(1).OnKey(kKeyM).Do([this] { SceneOf(1).Add("关闭.bmp", 500, 300); });
-  OpenBigMap(1);
+  OpenBigMap(slot1);
   EXPECT_THAT(trace.Keys(1), ElementsAre(77));
 
   trace.Clear();
   StopSlot(2);
-  OpenBigMap(2);  // the stop is tested only after the first M
+  OpenBigMap(slot2);  // the stop is tested only after the first M
   EXPECT_THAT(trace.Keys(2), ElementsAre(77));
 }
 
@@ -120,7 +123,7 @@ TEST_F(ScreenActionsTest, OpenDragonflyRightClicksTheItemUntilThePanelShows) {
   SceneOf(1).Add("蜻蜓1.bmp", 300, 700);
   SceneOf(1).Add("a11.bmp", 400, 300).Hidden();
   SceneOf(1).OnRightClick("蜻蜓1.bmp").After(200).Show("a11.bmp");
-  OpenDragonfly(1);
+  OpenDragonfly(slot1);
   EXPECT_THAT(trace.RightClicks(1), ElementsAre(Point{300, 700}));
   EXPECT_EQ(trace.Moves(1).back(), (Point{204, 199}));
   EXPECT_THAT(trace.Statuses(1), IsEmpty());
@@ -128,7 +131,7 @@ TEST_F(ScreenActionsTest, OpenDragonflyRightClicksTheItemUntilThePanelShows) {
 
 TEST_F(ScreenActionsTest, OpenDragonflyWithoutTheItemReportsItUntilStopped) {
   SceneOf(1).OnSearch(kDragonflyItem).Nth(3).Do([this] { StopSlot(1); });
-  OpenDragonfly(1);
+  OpenDragonfly(slot1);
   EXPECT_THAT(trace.Statuses(1),
               ElementsAre(kNoDragonflyText, kNoDragonflyText, "停止", kNoDragonflyText));
   EXPECT_THAT(trace.Searches(1), SizeIs(6));  // no search after the stop
@@ -137,24 +140,24 @@ TEST_F(ScreenActionsTest, OpenDragonflyWithoutTheItemReportsItUntilStopped) {
 TEST_F(ScreenActionsTest, OpenDragonflyOnAStoppedSlotReturnsWithoutASearch) {
   StopSlot(1);
   trace.Clear();
-  OpenDragonfly(1);
+  OpenDragonfly(slot1);
   EXPECT_THAT(trace.Events(1), IsEmpty());
 }
 
 TEST_F(ScreenActionsTest, AForcedEndStopsAWorkerSpinningWithoutWaitsAtItsNextPluginCall) {
-  auto worker = StartThread([](int slot) { OpenDragonfly(slot); }, 1);  // no dragonfly: it never waits
+  auto worker = StartThread([this](int) { OpenDragonfly(slot1); }, 1);  // no dragonfly: it never waits
   while (trace.Statuses(1).empty()) std::this_thread::yield();
   worker->ForceEnd();
   worker->WaitUntilFinished();
   EXPECT_EQ(Now(), 0);
-  EXPECT_FALSE(IsStopped(1));
+  EXPECT_FALSE(slot1.Stopped());
 }
 
 TEST_F(ScreenActionsTest, ConfirmDragonflyConfirmsUntilTheConfirmationIsGone) {
   SceneOf(1).Add("蜻蜓确定2.bmp", 500, 400);
   SceneOf(1).AddButton("确定.bmp", 520, 450);
   SceneOf(1).OnClick("确定.bmp").Hide("蜻蜓确定2.bmp");
-  ConfirmDragonfly(1);
+  ConfirmDragonfly(slot1);
   EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{520, 450}));
   EXPECT_THAT(trace.Searches(1),
               ElementsAre(kDragonflyConfirm, kConfirmList, kConfirmList, kDragonflyConfirm));
@@ -163,19 +166,19 @@ TEST_F(ScreenActionsTest, ConfirmDragonflyConfirmsUntilTheConfirmationIsGone) {
 TEST_F(ScreenActionsTest, ReviveIfDeadClicksOneReviveButtonWithOneSearch) {
   SceneOf(1).Add("复活.bmp", 600, 400);
   SceneOf(1).Add("fh.bmp", 700, 400);
-  ReviveIfDead(1);
+  ReviveIfDead(slot1);
   EXPECT_THAT(trace.Lines(1, {Op::Move, Op::LeftClick}),
               ElementsAre("move 700,400", "click 700,400"));
   EXPECT_THAT(trace.Searches(1), ElementsAre(kReviveList));
 
-  ReviveIfDead(2);
+  ReviveIfDead(slot2);
   EXPECT_THAT(trace.Lines(2), ElementsAre("find " + std::string(kReviveList) + " -> -1|-1|-1"));
 }
 
 TEST_F(ScreenActionsTest, ReviveUntilStoppedOnAStoppedSlotReturnsWithoutASearch) {
   StopSlot(1);
   trace.Clear();
-  ReviveUntilStopped(1);
+  ReviveUntilStopped(slot1);
   EXPECT_THAT(trace.Events(1), IsEmpty());
   EXPECT_EQ(Now(), 0);
 }
@@ -184,7 +187,7 @@ TEST_F(ScreenActionsTest, ReviveUntilStoppedKeepsRevivingUntilTheStop) {
   SceneOf(1).AddButton("原地康复下面.bmp", 600, 400);
   SceneOf(1).At(1500).Show("原地康复下面.bmp");  // dies again
   SceneOf(1).At(5000).Do([this] { StopSlot(1); });
-  ReviveUntilStopped(1);
+  ReviveUntilStopped(slot1);
   EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{600, 400}, Point{600, 400}));
   EXPECT_GE(Now(), 5000);
   EXPECT_LE(Now(), 5000 + 1000 + 300);  // at most two long pauses and one revive later
@@ -192,7 +195,7 @@ TEST_F(ScreenActionsTest, ReviveUntilStoppedKeepsRevivingUntilTheStop) {
 
 TEST_F(ScreenActionsTest, OpenDailyActivitiesClicksBesideTheIconAndReportsWhere) {
   SceneOf(1).Add(R"(日常活动\\日常活动1.bmp)", 640, 10);
-  OpenDailyActivities(1);
+  OpenDailyActivities(slot1);
   EXPECT_THAT(trace.Lines(1, {Op::Move, Op::LeftClick, Op::Status}),
               ElementsAre("move 660,30", "status 打出日常x640", "status 打出日常y10", "move 660,30",
                           "move 660,30", "click 660,30"));
@@ -207,13 +210,13 @@ TEST_F(ScreenActionsTest, OpenDailyActivitiesClicksBesideTheIconAndReportsWhere)
 TEST_F(ScreenActionsTest, OpenDailyActivitiesClosesPopupsFirst) {
   SceneOf(1).AddButton("取消.bmp", 400, 300);
   SceneOf(1).Add(R"(日常活动\\日常活动.bmp)", 700, 20);
-  OpenDailyActivities(1);
+  OpenDailyActivities(slot1);
   EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{402, 300}, Point{720, 40}));
 }
 
 TEST_F(ScreenActionsTest, OpenDailyActivitiesReturnsWhenStopped) {
   SceneOf(1).OnSearch(kDailyActivitiesIcon).Nth(2).Do([this] { StopSlot(1); });
-  OpenDailyActivities(1);
+  OpenDailyActivities(slot1);
   EXPECT_THAT(trace.Clicks(1), IsEmpty());
   EXPECT_EQ(Cell(1), "停止");
 }

@@ -186,13 +186,13 @@ TEST_F(StartButtonsTest, TwoHundredTickedRowsAreMarkedOncePerPress) {
 TEST_F(StartButtonsTest, MarkSlotStartedWritesOnlyWhenSomeRowIsTicked) {
   AddRows(3);
   TickOnly({2});
-  MarkSlotStarted(1);  // row 1 itself is not ticked
+  MarkSlotStarted(context, 1);  // row 1 itself is not ticked
   EXPECT_EQ(Cell(1), "开始运行");
   EXPECT_EQ(Mirror(1), "开始运行");
   EXPECT_EQ(Now(), kMarkSlotPauseMs);
 
   TickOnly({});
-  MarkSlotStarted(3);
+  MarkSlotStarted(context, 3);
   EXPECT_EQ(Cell(3), "未绑定");
   EXPECT_EQ(Mirror(3), "");
   EXPECT_EQ(Now(), 2 * kMarkSlotPauseMs);
@@ -201,7 +201,7 @@ TEST_F(StartButtonsTest, MarkSlotStartedWritesOnlyWhenSomeRowIsTicked) {
 TEST_F(StartButtonsTest, MarkCheckedRowsStartedMarksEveryTickedRowOnce) {
   AddRows(3);
   TickOnly({1, 3});
-  MarkCheckedRowsStarted("开始运行1");
+  MarkCheckedRowsStarted(context, "开始运行1");
   EXPECT_THAT(trace.Lines(), ElementsAre("status 开始运行1", "status 开始运行1"));
   EXPECT_THAT(trace.Statuses(2), IsEmpty());
   EXPECT_EQ(Mirror(3), "开始运行1");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/clock.h"
+#include "plugin/plugin_object.h"
 #include "text/text.h"
 
 namespace orvo::testing {

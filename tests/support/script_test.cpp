@@ -37,7 +37,7 @@ ScriptTest::ScriptTest() {
   form.AddObserver(&recorder_);
   // The routines under test work for a slot whose object is bound (an unbound slot's object
   // refuses searches and input); the bindings are not part of any test's trace.
-  for (int slot = 1; slot <= app::kSlotCount; ++slot)
+  for (int slot = 1; slot <= runtime::kSlotCount; ++slot)
     tables.Plugin(slot).BindWindowEx(WindowOf(slot), "gdi2", "windows", "windows", "", 0);
   trace.Clear();
 }

@@ -8,7 +8,8 @@
 //   class ClosePopupsTest : public orvo::testing::ScriptTest {};
 //   TEST_F(ClosePopupsTest, ClicksBesideTheCross) {
 //     SceneOf(1).AddButton("取消.bmp", 400, 300);
-//     runtime::ClosePopups(1);
+//     runtime::Slot s = SlotOf(1);
+//     runtime::ClosePopups(s);
 //     EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{402, 300})) << trace.Dump();
 //   }
 //
