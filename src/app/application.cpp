@@ -39,7 +39,8 @@ void KeepUntilProcessEnd(void* parts) {
 
 }  // namespace
 
-Application::Application(runtime::Host& host, platform::Desktop& desktop, plugin::PluginFactory& factory)
+Application::Application(runtime::Host& host, platform::Desktop& desktop,
+                         plugin::PluginFactory& factory)
     : host_(host), desktop_(desktop) {
   parts_ = new Parts(host, desktop, factory, [this] { WindowDestroyed(); });
   // The exit routine is this object's destructor from here on.
