@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "runtime/pause.h"
@@ -136,10 +135,7 @@ bool Slot::Stopped() const {
 }
 
 bool Slot::Status(const std::string& text) const {
-  std::lock_guard lock(parts_.tables.StatusLock);
-  if (parts_.tables.SlotStatus.IsStopped(Row())) return false;
-  parts_.form.SetStatus(Row(), text);
-  return true;
+  return WriteStatusUnlessStopped(parts_, number_, text);
 }
 
 void Slot::StatusAlways(const std::string& text) const {
@@ -155,15 +151,11 @@ std::string Slot::Mirror() const {
 }
 
 bool Slot::SetMirror(const std::string& text) const {
-  // Under StatusLock: the stop's cell-then-mirror write is one step for every mirror writer.
-  std::lock_guard lock(parts_.tables.StatusLock);
-  return parts_.tables.SlotStatus.SetUnless(Row(), kStopText, text);
+  return SetMirrorUnlessStopped(parts_, number_, text);
 }
 
 bool Slot::ReplaceMirror(const std::string& expected, const std::string& text) const {
-  if (expected == kStopText) return false;
-  std::lock_guard lock(parts_.tables.StatusLock);
-  return parts_.tables.SlotStatus.Replace(Row(), expected, text);
+  return runtime::ReplaceMirror(parts_, number_, expected, text);
 }
 
 std::string Slot::Text(const std::string& control) const {

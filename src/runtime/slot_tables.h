@@ -100,7 +100,6 @@ class SlotTables {
   // Entry s−1 is slot s's object; `Plugin(slot)` below reads better in scripts.
   std::vector<std::unique_ptr<PluginObject>> SlotPlugins;
   ThreadList WorkerThreads;
-  std::mutex StatusLock;
   SharedList<std::uint32_t> ClientProcesses;
   SharedList<std::string> SlotAccounts;
   std::unique_ptr<PluginObject> UiPlugin;
@@ -127,6 +126,16 @@ class SlotTables {
   void SetNamePrefix(std::string prefix);
 
  private:
+  // Held across a status cell's write and its mirror's, and across every "unless stopped" test
+  // and the write it guards. Only the stop protocol's functions take it.
+  friend bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
+  friend void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
+  friend void WriteStopAndMirror(const Parts& parts, int slot);
+  friend bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);
+  friend bool ReplaceMirror(const Parts& parts, int slot, const std::string& expected,
+                            const std::string& text);
+  mutable base::Mutex StatusLock;
+
   std::atomic<int> login_runs_{0};
   mutable base::Mutex text_mutex_;
   std::string start_directory_ GUARDED_BY(text_mutex_);

@@ -7,7 +7,8 @@
 //
 // Writes of a cell and its mirror, and the "unless stopped" writes, are made under StatusLock:
 // a stop that lands between a worker's "not stopped?" test and its write could otherwise see its
-// "停止" overwritten by the worker's progress text.
+// "停止" overwritten by the worker's progress text. StatusLock is private to SlotTables; the
+// functions below are the only ones that take it.
 
 #include <string>
 
@@ -33,8 +34,17 @@ bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& t
 // Writes the slot's status cell and then copies the cell's text into its mirror: how the mark,
 // stop and signal routines speak to workers.
 void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
+// The stop thread's word to one slot: "停止" into the cell unless the mirror already reads
+// "停止" (the cell then keeps its text), then the cell copied into the mirror, as one step: the
+// mirror always ends as a copy of the cell.
+void WriteStopAndMirror(const Parts& parts, int slot);
 // The compare-and-set on the mirror: replaces it with `text` unless it reads "停止" (a worker
 // acknowledging a signal must never undo a stop); returns whether it was replaced.
 bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);
+// Replaces the mirror only while it reads exactly `expected`, which is never "停止" (a relay's
+// compare-and-set: a signal that arrived since the caller read the mirror survives); returns
+// whether it was replaced.
+bool ReplaceMirror(const Parts& parts, int slot, const std::string& expected,
+                   const std::string& text);
 
 }  // namespace orvo::runtime
