@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "sim/scene_program.h"
 #include "text/utf8_path.h"
 
 namespace orvo::sim {
@@ -17,12 +18,6 @@ namespace {
 // A framed window: a title bar above the client area and a thin border around both.
 constexpr int kBorder = 3;
 constexpr int kTitleBar = 26;
-// The launcher is a skinned window without a frame, at a fixed place of the screen.
-constexpr int kLauncherX = 1100;
-constexpr int kLauncherY = 100;
-// Game windows cascade from the top-left corner.
-constexpr int kCascadeStep = 24;
-constexpr int kCascadeCount = 9;
 
 constexpr std::uint32_t kDesktopColour = 0xff1d5f7au;
 constexpr std::uint32_t kTaskbarColour = 0xff202830u;
@@ -108,13 +103,8 @@ SimDesktop::SimDesktop(SimDesktopOptions options, runtime::Clock* clock)
       scenes_(options_.scene_folders),
       pictures_(options_.picture_folder) {
   // Every picture and word is made now, so the picture folder is complete before any search.
-  for (const std::string& name : {options_.client_scene, options_.launcher_scene}) {
-    const std::shared_ptr<const Scene> scene = scenes_.Load(name);
-    for (const SpriteDef& sprite : scene->sprites) {
-      if (sprite.kind == SpriteDef::Kind::Picture) pictures_.Picture(sprite.picture);
-      else pictures_.Text(sprite.text, sprite.colour);
-    }
-  }
+  for (const std::string& name : {options_.client_scene, options_.launcher_scene})
+    PrepareScenePictures(scenes_, pictures_, name);
   pictures_.Picture(kTaskbarPicture);
   NewProcess("System", "", true);
   NewProcess("explorer.exe", "C:\\Windows\\explorer.exe", true);
@@ -159,29 +149,14 @@ SimDesktop::Window& SimDesktop::NewWindow(ProcessId pid, const std::string& titl
 
 std::unique_ptr<ScenePlayer> SimDesktop::MakePlayer(const std::string& scene_name,
                                                     const std::string& state) {
-  std::shared_ptr<const Scene> scene = scenes_.Load(scene_name);
-  if (!state.empty() && scene->states.count(state) == 0)
-    throw SceneError(scene->file, "/states", "no state \"" + state + "\" to start from");
-  if (!state.empty()) {
-    auto copy = std::make_shared<Scene>(*scene);
-    copy->start = state;
-    scene = copy;
-  }
-  std::vector<SpriteImage> images;
-  for (const SpriteDef& sprite : scene->sprites) {
-    if (sprite.kind == SpriteDef::Kind::Picture)
-      images.push_back({pictures_.Picture(sprite.picture), false});
-    else
-      images.push_back({pictures_.Text(sprite.text, sprite.colour), true});
-  }
-  return std::make_unique<ScenePlayer>(scene, std::move(images), Now());
+  return MakeScenePlayer(scenes_, pictures_, scene_name, state, Now());
 }
 
 ProcessId SimDesktop::StartClientLocked(const std::string& scene, const std::string& state) {
   std::unique_ptr<ScenePlayer> player =
       MakePlayer(scene.empty() ? options_.client_scene : scene, state);
   const ProcessId pid = NewProcess(kClientExe, "C:\\game\\zhengtu.dat", false);
-  Window& window = NewWindow(pid, "征途", "ZTGameWindow");
+  Window& window = NewWindow(pid, kClientTitle, kClientClass);
   const int step = kCascadeStep * (clients_started_++ % kCascadeCount);
   window.x = kBorder + step;
   window.y = kBorder + kTitleBar + step;
@@ -195,7 +170,7 @@ ProcessId SimDesktop::StartClientLocked(const std::string& scene, const std::str
 ProcessId SimDesktop::StartLauncherLocked(const std::string& path, bool shown) {
   std::unique_ptr<ScenePlayer> player = MakePlayer(options_.launcher_scene, "");
   const ProcessId pid = NewProcess(FileNameOf(path), path, false);
-  Window& window = NewWindow(pid, "征途启动器", "ZTLauncher");
+  Window& window = NewWindow(pid, kLauncherTitle, kLauncherClass);
   window.framed = false;
   window.visible = shown;
   window.x = kLauncherX;

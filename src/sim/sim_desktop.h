@@ -46,6 +46,18 @@ inline constexpr int kScreenHeight = 1080;
 inline constexpr int kTaskbarTop = 1045;
 inline constexpr const char* kClientExe = "zhengtu.dat";
 inline constexpr const char* kTaskbarPicture = "工具栏征途.bmp";
+// The windows of the two programs, as the one-click login finds them.
+inline constexpr const char* kClientTitle = "征途";
+inline constexpr const char* kClientClass = "ZTGameWindow";
+inline constexpr const char* kLauncherTitle = "征途启动器";
+inline constexpr const char* kLauncherClass = "ZTLauncher";
+// The launcher is a skinned window without a frame, at a fixed place of the screen (its client
+// area's top-left corner).
+inline constexpr int kLauncherX = 1100;
+inline constexpr int kLauncherY = 100;
+// Game windows cascade from the top-left corner, by this step, starting again after this many.
+inline constexpr int kCascadeStep = 24;
+inline constexpr int kCascadeCount = 9;
 
 class SimDesktop : public platform::Desktop {
  public:

@@ -9,16 +9,25 @@
 // the screen has no window to post to; they move the real mouse and act wherever it is. Text is
 // never typed into the screen: it would go to whatever has the focus, maybe another program.
 //
-// Capture has two methods, chosen when the desktop is made:
-//  - PrintWindow (the default): the window paints itself, full content, into a bitmap, so covered
-//    or background windows are captured as they are, GPU-drawn ones included (Windows 8.1 and
-//    later); when the window cannot print itself its device context is copied instead;
-//  - WindowDc: the pixels are copied from the window's device context (what it has drawn; the
-//    way for systems whose PrintWindow cannot reach another process's window, such as Wine).
-// The screen (window 0) is always copied from the screen's device context.
+// Capture (capture_sources.h has one class per method):
+//  - a window, by default: PrintWindow first, so that covered or background windows are
+//    captured as they are, GPU-drawn ones included (Windows 8.1 and later); a window whose
+//    printed frame is wholly black (it did not paint: under Wine, every other process's
+//    window) is copied from its device context instead (BitBlt), then and on every later
+//    capture;
+//  - a window, made with CaptureMethod::WindowDc: always from its device context;
+//  - the screen (window 0, the unbound UiPlugin): from the screen's device context.
+//
+// The automation component's display modes of BindWindowEx map onto these as follows (the
+// engine, plugin/engine_plugin.h, checks the mode texts and binds): "gdi", "gdi2", "dx", "dx2"
+// and "dx3" are the background captures of the bound window, which is the PrintWindow-first
+// method above; "normal" (the component's foreground capture, the screen where the window is)
+// is taken as the same background capture, because a copy of the screen would show whatever
+// covers the window; an unbound object captures the screen.
 
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/desktop.h"
 
@@ -54,10 +63,14 @@ class Win32Desktop final : public Desktop {
   };
   bool PostInput(WindowHandle window, const InputEvent& event);
   bool InjectScreenInput(const InputEvent& event);
+  // Whether PrintWindow has once given a wholly black frame of the window.
+  bool PrintsNothing(WindowHandle window);
 
   const CaptureMethod capture_;
   std::mutex mouse_mutex_;
   std::map<WindowHandle, MouseState> mouse_;  // last position and buttons per window
+  std::mutex capture_mutex_;
+  std::set<WindowHandle> prints_nothing_;  // windows copied from their device context
 };
 
 // The temporary folder as GetTempPathW gives it, with a trailing backslash.

@@ -10,6 +10,10 @@
 #include "text/text.h"
 #include "ui/console/sim_console.h"
 
+#ifdef _WIN32
+#include "platform/win32/win32_desktop.h"
+#endif
+
 namespace orvo::console {
 
 namespace {
@@ -58,10 +62,21 @@ void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options) {
     backends += (backends.empty() ? "" : ", ") + name;
   cli.add_option("--plugin", options.plugin, "automation plugin backend (" + backends + ")")
       ->check(CLI::IsMember(plugin::PluginBackendNames()));
+  cli.add_flag("--real-desktop", options.real_desktop,
+               "run on this machine's Windows desktop: its processes and windows, PrintWindow "
+               "capture, posted input (Windows builds only)");
   AddSimOptions(cli, options);
 }
 
 std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options) {
+  if (options.real_desktop) {
+    if (options.sim_clients >= 0) throw OptionError("--real-desktop and --sim exclude each other");
+#ifdef _WIN32
+    return std::make_unique<platform::win32::Win32Desktop>();
+#else
+    throw OptionError("--real-desktop: only the Windows build runs on a real desktop");
+#endif
+  }
   if (options.sim_clients >= 0) return MakeSimDesktop(options);
   return std::make_unique<platform::EmptyDesktop>();
 }

@@ -20,6 +20,7 @@ struct ConsoleOptions {
   std::string codepage;      // the ANSI code page away from Windows; empty: the default (GBK)
   bool quiet = false;        // no status lines
   std::string plugin = "test";  // the plugin backend
+  bool real_desktop = false;    // --real-desktop: this machine's Windows desktop (Windows only)
   // The simulated desktop and the run's records (ui/console/sim_console.h).
   int sim_clients = -1;                             // --sim N; -1: not simulated
   std::string sim_scene = "login";                  // --scene
