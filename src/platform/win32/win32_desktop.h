@@ -68,7 +68,7 @@ class Win32Desktop final : public Desktop {
 
   const CaptureMethod capture_;
   std::mutex mouse_mutex_;
-  std::map<WindowHandle, MouseState> mouse_;  // last position and buttons per window
+  std::map<WindowHandle, MouseState> mouse_;  // last position and buttons per window (0: the screen)
   std::mutex capture_mutex_;
   std::set<WindowHandle> prints_nothing_;  // windows copied from their device context
 };

@@ -106,17 +106,28 @@ bool Win32Desktop::PostInput(WindowHandle window, const InputEvent& event) {
 }
 
 bool Win32Desktop::InjectScreenInput(const InputEvent& event) {
+  // Buttons and the wheel carry the position the mouse was last moved to, so that they act
+  // there even when the cursor was moved meanwhile (the operator's hand, or a late echo of an
+  // earlier move, as Wine's X11 driver may send under load).
+  int x = event.x, y = event.y;
+  {
+    std::lock_guard lock(mouse_mutex_);
+    MouseState& screen = mouse_[0];
+    if (event.kind == Kind::MouseMove) screen.x = event.x, screen.y = event.y;
+    x = screen.x;
+    y = screen.y;
+  }
+  const DWORD at = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  const LONG nx = Normalised(x, GetSystemMetrics(SM_CXSCREEN));
+  const LONG ny = Normalised(y, GetSystemMetrics(SM_CYSCREEN));
   switch (event.kind) {
-    case Kind::MouseMove:
-      return InjectMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE,
-                         Normalised(event.x, GetSystemMetrics(SM_CXSCREEN)),
-                         Normalised(event.y, GetSystemMetrics(SM_CYSCREEN)));
-    case Kind::LeftDown: return InjectMouse(MOUSEEVENTF_LEFTDOWN);
-    case Kind::LeftUp: return InjectMouse(MOUSEEVENTF_LEFTUP);
-    case Kind::RightDown: return InjectMouse(MOUSEEVENTF_RIGHTDOWN);
-    case Kind::RightUp: return InjectMouse(MOUSEEVENTF_RIGHTUP);
+    case Kind::MouseMove: return InjectMouse(at, nx, ny);
+    case Kind::LeftDown: return InjectMouse(at | MOUSEEVENTF_LEFTDOWN, nx, ny);
+    case Kind::LeftUp: return InjectMouse(at | MOUSEEVENTF_LEFTUP, nx, ny);
+    case Kind::RightDown: return InjectMouse(at | MOUSEEVENTF_RIGHTDOWN, nx, ny);
+    case Kind::RightUp: return InjectMouse(at | MOUSEEVENTF_RIGHTUP, nx, ny);
     case Kind::WheelDown:
-      return InjectMouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(-WHEEL_DELTA));
+      return InjectMouse(at | MOUSEEVENTF_WHEEL, nx, ny, static_cast<DWORD>(-WHEEL_DELTA));
     case Kind::KeyDown: return InjectKey(static_cast<WORD>(event.key), 0);
     case Kind::KeyUp: return InjectKey(static_cast<WORD>(event.key), KEYEVENTF_KEYUP);
     case Kind::Text: return false;  // refused above

@@ -1,5 +1,6 @@
 #include "scene_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/wide.h"
@@ -13,6 +14,9 @@ using Kind = platform::InputEvent::Kind;
 // Timers of the scene are looked at this often (real milliseconds).
 constexpr UINT kTimerMs = 30;
 constexpr UINT_PTR kTimerId = 1;
+// How long a closing window shows the desktop's colour before it goes (real milliseconds).
+constexpr UINT kClosingMs = 300;
+constexpr UINT_PTR kClosingTimerId = 2;
 
 constexpr DWORD kFramedStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kBareStyle = WS_POPUP;
@@ -85,7 +89,14 @@ LRESULT SceneWindow::Handle(UINT message, WPARAM w, LPARAM l) {
     // PrintWindow asks for the client area this way.
     case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(w)); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_TIMER: Refresh(); return 0;
+    case WM_TIMER:
+      if (w == kClosingTimerId) {
+        ShowWindow(window_, SW_HIDE);
+        DestroyWindow(window_);
+      } else if (!closing_) {
+        Refresh();
+      }
+      return 0;
     case WM_MOUSEMOVE: MouseAt(l); return 0;
     case WM_LBUTTONDOWN: MouseAt(l); Deliver(Event(Kind::LeftDown)); return 0;
     case WM_LBUTTONUP: MouseAt(l); Deliver(Event(Kind::LeftUp)); return 0;
@@ -136,6 +147,7 @@ void SceneWindow::TypeCharacters(wchar_t first) {
 }
 
 void SceneWindow::Deliver(const platform::InputEvent& event) {
+  if (closing_) return;
   const sim::SceneRequests requests = player_->Handle(event, clock_());
   Refresh();
   if (requests.launch_client || requests.exit) on_request_(requests);
@@ -157,6 +169,18 @@ void SceneWindow::Refresh() {
     InvalidateRect(window_, nullptr, FALSE);
   }
   if (requests.launch_client || requests.exit) on_request_(requests);
+}
+
+void SceneWindow::Close() {
+  if (closing_) return;
+  closing_ = true;
+  const COLORREF desktop = GetSysColor(COLOR_DESKTOP);
+  const std::uint32_t bgra = 0xff000000u | (std::uint32_t(GetRValue(desktop)) << 16) |
+                             (std::uint32_t(GetGValue(desktop)) << 8) | GetBValue(desktop);
+  std::fill(frame_.pixels.begin(), frame_.pixels.end(), bgra);
+  InvalidateRect(window_, nullptr, FALSE);
+  UpdateWindow(window_);
+  SetTimer(window_, kClosingTimerId, kClosingMs, nullptr);
 }
 
 void SceneWindow::Paint(HDC dc) const {

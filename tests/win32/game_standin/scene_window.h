@@ -37,6 +37,10 @@ class SceneWindow {
   // Makes and shows the window; false when it cannot be made.
   bool Create(HINSTANCE instance, const SceneWindowLook& look, int show);
   HWND window() const { return window_; }
+  // Ends the window: it shows the desktop's colour first and goes a moment later. Wine's
+  // virtual desktop does not paint again where a window was, and a picture of this one left
+  // there must not be taken for a program that is still running.
+  void Close();
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -56,6 +60,7 @@ class SceneWindow {
   HWND window_ = nullptr;
   vision::Image frame_;
   std::string drawn_;  // what frame_ shows: the state and the sprites shown
+  bool closing_ = false;
 };
 
 }  // namespace orvo::standin

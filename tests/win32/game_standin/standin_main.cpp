@@ -104,16 +104,6 @@ POINT ClientPlace(int client_width) {
   return {-frame.left + step, -frame.top + step};
 }
 
-// Ends the program's window. What was under it is painted again first: Wine's virtual desktop
-// otherwise keeps showing a bare window's last picture where it was, and a launcher started
-// next must not be taken for one that is already there.
-void EndWindow(HWND window) {
-  RECT place{};
-  GetWindowRect(window, &place);
-  ShowWindow(window, SW_HIDE);
-  RedrawWindow(nullptr, &place, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-}
 
 void StartClient() {
   orvo::platform::win32::StartRequest request;
@@ -158,7 +148,7 @@ int Play(HINSTANCE instance, bool launcher, int show) {
   orvo::standin::SceneWindow window(std::move(player), GameNow,
                                     [&shown](const orvo::sim::SceneRequests& requests) {
                                       if (requests.launch_client) StartClient();
-                                      if (requests.exit) EndWindow(shown->window());
+                                      if (requests.exit) shown->Close();
                                     });
   shown = &window;
   orvo::standin::SceneWindowLook look;
