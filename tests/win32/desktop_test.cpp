@@ -133,6 +133,21 @@ TEST_F(DesktopTest, ReportsTheClientSizeAndCapturesItsPixels) {
   EXPECT_FALSE(reader.Capture(window, {400, 0, 500, 10}, image));
 }
 
+// With the default method, PrintWindow first: where it gives a wholly black frame (under Wine,
+// for every other process's window) the window's device context serves, and the picture is
+// the window's, again on a later capture.
+TEST_F(DesktopTest, CapturesAnotherProcessWindowWhateverPrintWindowGives) {
+  const plugin::WindowHandle window = MainWindow();
+  for (int capture = 0; capture < 2; ++capture) {
+    vision::Image image;
+    auto copied = desktop_.Capture(window, {0, 0, 319, 199}, image);
+    ASSERT_TRUE(copied);
+    ASSERT_EQ(image.width, 320);
+    ASSERT_EQ(image.height, 200);
+    ExpectHelperPicture(image);
+  }
+}
+
 LRESULT CALLBACK PaintHelperPicture(HWND window, UINT message, WPARAM w, LPARAM l) {
   if (message == WM_PAINT || message == WM_PRINTCLIENT) {
     PAINTSTRUCT ps{};

@@ -68,7 +68,8 @@ class Win32Desktop final : public Desktop {
 
   const CaptureMethod capture_;
   std::mutex mouse_mutex_;
-  std::map<WindowHandle, MouseState> mouse_;  // last position and buttons per window (0: the screen)
+  // The last position and buttons per window; window 0 is the screen.
+  std::map<WindowHandle, MouseState> mouse_;
   std::mutex capture_mutex_;
   std::set<WindowHandle> prints_nothing_;  // windows copied from their device context
 };

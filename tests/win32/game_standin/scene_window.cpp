@@ -56,9 +56,10 @@ bool SceneWindow::Create(HINSTANCE instance, const SceneWindowLook& look, int sh
   frame_ = vision::Image(player_->width(), player_->height());
   player_->Render({0, 0, player_->width() - 1, player_->height() - 1}, frame_, 0, 0);
   drawn_ = Look();
-  window_ = CreateWindowExW(look.topmost ? WS_EX_TOPMOST : 0, look.class_name.c_str(), look.title.c_str(), style, frame.left,
-                            frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                            nullptr, instance, this);
+  const DWORD ex_style = look.topmost ? WS_EX_TOPMOST : 0;
+  window_ = CreateWindowExW(ex_style, look.class_name.c_str(), look.title.c_str(), style,
+                            frame.left, frame.top, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
   if (window_ == nullptr) return false;
   SetTimer(window_, kTimerId, kTimerMs, nullptr);
   ShowWindow(window_, show);

@@ -85,7 +85,8 @@ std::int64_t GameNow() {
 BOOL CALLBACK CountClientWindow(HWND window, LPARAM count) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
-  if (Wide(orvo::sim::kClientClass) == name && IsWindowVisible(window)) ++*reinterpret_cast<int*>(count);
+  if (Wide(orvo::sim::kClientClass) == name && IsWindowVisible(window))
+    ++*reinterpret_cast<int*>(count);
   return TRUE;
 }
 
@@ -103,7 +104,6 @@ POINT ClientPlace(int client_width) {
   const int step = orvo::sim::kCascadeStep * (shown % orvo::sim::kCascadeCount);
   return {-frame.left + step, -frame.top + step};
 }
-
 
 void StartClient() {
   orvo::platform::win32::StartRequest request;
