@@ -55,17 +55,6 @@ bool FocusPasswordField(Slot& s) {
   }
 }
 
-void TypeAccount(Slot& s, const std::string& account) {
-  for (int i = 0; i < 25; ++i) {
-    s.Press(Key::Back);
-    s.Wait(10ms);
-    s.Press(Key::Delete);
-  }
-  s.Pause();
-  s.Type(account);
-  s.Wait(50ms);
-}
-
 void TypePasswordAndSubmit(Slot& s, const std::string& password) {
   for (int i = 0; i < 20; ++i) {
     s.Press(Key::Back);
@@ -114,7 +103,7 @@ void LoginAccount(Slot& s, const std::string& account_line) {
   while (true) {
     if (s.Stopped()) return;
     if (!FocusAccountField(s)) return;
-    TypeAccount(s, account);
+    runtime::TypeIntoAccountField(s, account);
     if (!FocusPasswordField(s)) return;
     TypePasswordAndSubmit(s, password);
     ConfirmLogin(s);

@@ -150,4 +150,15 @@ void CloseGameMenus(Slot& s) {
   }
 }
 
+void TypeIntoAccountField(Slot& s, const std::string& account) {
+  for (int i = 0; i < 25; ++i) {
+    s.Press(Key::Back);
+    s.Wait(10ms);
+    s.Press(Key::Delete);
+  }
+  s.Pause();
+  s.Type(account);
+  s.Wait(50ms);
+}
+
 }  // namespace orvo::runtime

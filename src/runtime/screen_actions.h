@@ -72,5 +72,8 @@ inline constexpr TextLook kGameMenuShown{{547, 260, 733, 360}, "角色选择", "
 // Closes the in-game menus: six Esc presses, then Esc again while the menu still shows (the
 // login and the character creation both end with it).
 void CloseGameMenus(Slot& s);
+// Empties the focused account field (25 × Backspace and Delete) and types the account into it
+// (the login and the character creation's login both fill it this way).
+void TypeIntoAccountField(Slot& s, const std::string& account);
 
 }  // namespace orvo::runtime

@@ -88,14 +88,7 @@ CreationLogin LoginForCreation(Slot& s, const std::string& account_line) {
         break;
 
       case Stage::TypeAccount:
-        for (int i = 0; i < 25; ++i) {
-          s.Press(Key::Back);
-          s.Wait(10ms);
-          s.Press(Key::Delete);
-        }
-        s.Pause();
-        s.Type(account);
-        s.Wait(50ms);
+        runtime::TypeIntoAccountField(s, account);
         stage = Stage::Password;
         break;
 
