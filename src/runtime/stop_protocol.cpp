@@ -13,16 +13,8 @@ int RowOf(int slot) {
 
 }  // namespace
 
-bool IsStopped(const Parts& parts, int slot) {
-  return parts.tables.SlotStatus.IsStopped(RowOf(slot));
-}
-
 std::string Status(const Parts& parts, int slot) {
   return parts.form.Status(RowOf(slot));
-}
-
-void WriteStatus(const Parts& parts, int slot, const std::string& text) {
-  parts.form.SetStatus(RowOf(slot), text);
 }
 
 bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text) {

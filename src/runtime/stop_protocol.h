@@ -19,14 +19,8 @@ struct Parts;
 // The one text that tells a slot to stop.
 inline constexpr const char* kStopText = "停止";
 
-// Whether the slot has been told to stop: its mirror reads exactly "停止".
-bool IsStopped(const Parts& parts, int slot);
-
 // The slot's status cell.
 std::string Status(const Parts& parts, int slot);
-// Writes the slot's status cell whatever its mirror says (the few texts a script writes also
-// after a stop).
-void WriteStatus(const Parts& parts, int slot, const std::string& text);
 // Writes the slot's status cell only while its mirror is not "停止" (every progress text);
 // returns whether it was written.
 bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);

@@ -194,11 +194,11 @@ TEST_F(RunControlTest, StatusWritesFollowTheStopProtocol) {
   StopSlot(1);
   EXPECT_FALSE(WriteStatusUnlessStopped(context, 1, "段位结束"));
   EXPECT_EQ(Cell(1), "停止");
-  EXPECT_TRUE(IsStopped(context, 1));
-  EXPECT_FALSE(IsStopped(context, 2));
-  WriteStatus(context, 1, "已经打完");  // the texts written also after a stop
+  EXPECT_TRUE(SlotOf(1).Stopped());
+  EXPECT_FALSE(SlotOf(2).Stopped());
+  SlotOf(1).StatusAlways("已经打完");  // the texts written also after a stop
   EXPECT_EQ(Cell(1), "已经打完");
-  EXPECT_TRUE(IsStopped(context, 1));  // the mirror still says stop
+  EXPECT_TRUE(SlotOf(1).Stopped());  // the mirror still says stop
 
   EXPECT_FALSE(SetMirrorUnlessStopped(context, 1, "1"));  // never replaces "停止"
   EXPECT_EQ(Mirror(1), "停止");
