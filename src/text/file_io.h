@@ -2,7 +2,9 @@
 // Whole-file reads and writes by a UTF-8 path. Paths are UTF-8 inside Orvo; on Windows they are
 // opened through the wide file API, so Chinese file names ("账密.ini") work in any code page.
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace orvo::text {
@@ -11,6 +13,7 @@ namespace orvo::text {
 std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates or replaces the file with exactly `bytes`; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
 // Replaces the file with exactly `bytes` through a temporary file in the same folder, renamed over
 // it only once it is complete and on the disk: the old file stays whole when anything fails (a
 // full disk, a folder that cannot be written). False when the file was not replaced.

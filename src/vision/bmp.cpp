@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "vision/file_bytes.h"
+#include "text/file_io.h"
 
 namespace orvo::vision {
 namespace {
@@ -213,13 +213,13 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image, int bits_per_pixel, bool
 }
 
 std::optional<Image> ReadBmp(std::string_view path) {
-  const auto bytes = ReadFileBytes(PathFromUtf8(path));
+  const std::optional<std::string> bytes = text::ReadFileBytes(std::string(path));
   if (!bytes) return std::nullopt;
-  return DecodeBmp(*bytes);
+  return DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 bool WriteBmp(const Image& image, std::string_view path, int bits_per_pixel) {
-  return WriteFileBytes(PathFromUtf8(path), EncodeBmp(image, bits_per_pixel));
+  return text::WriteFileBytes(std::string(path), EncodeBmp(image, bits_per_pixel));
 }
 
 }  // namespace orvo::vision

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "text/file_io.h"
 #include "text/text.h"
-#include "vision/file_bytes.h"
 
 namespace orvo::vision {
 namespace {
@@ -81,14 +81,13 @@ std::optional<Dictionary> Dictionary::Parse(std::string_view text, std::string* 
 }
 
 std::optional<Dictionary> Dictionary::Load(std::string_view path, std::string* error) {
-  const auto bytes = ReadFileBytes(PathFromUtf8(path));
+  const std::optional<std::string> bytes = text::ReadFileBytes(std::string(path));
   if (!bytes) {
     if (error) *error = "cannot read " + std::string(path);
     return std::nullopt;
   }
   std::string local_error;
-  auto dictionary = Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                          &local_error);
+  auto dictionary = Parse(*bytes, &local_error);
   if (!dictionary && error) *error = std::string(path) + ": " + local_error;
   return dictionary;
 }

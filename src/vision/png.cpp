@@ -1,6 +1,6 @@
 #include "vision/png.h"
 
-#include "vision/file_bytes.h"
+#include "text/file_io.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -47,7 +47,7 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 
 bool WritePng(const Image& image, std::string_view path) {
   const std::vector<std::uint8_t> bytes = EncodePng(image);
-  return !bytes.empty() && WriteFileBytes(PathFromUtf8(path), bytes);
+  return !bytes.empty() && text::WriteFileBytes(std::string(path), bytes);
 }
 
 }  // namespace orvo::vision

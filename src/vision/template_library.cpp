@@ -5,12 +5,14 @@
 
 #include "text/text.h"
 #include "vision/bmp.h"
-#include "vision/file_bytes.h"
+#include "text/utf8_path.h"
 #include "vision/windows_name.h"
 
 namespace orvo::vision {
 
 namespace fs = std::filesystem;
+using text::PathFromUtf8;
+using text::Utf8FromPath;
 
 void TemplateLibrary::SetFolders(std::vector<std::string> folders) {
   std::unique_lock lock(mutex_);

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "vision/file_bytes.h"
+#include "text/utf8_path.h"
 
 namespace orvo::vision {
 namespace {
 
 namespace fs = std::filesystem;
+using text::PathFromUtf8;
+using text::Utf8FromPath;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 

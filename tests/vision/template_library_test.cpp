@@ -5,14 +5,17 @@
 #include <thread>
 
 #include "art.h"
+#include "text/file_io.h"
+#include "text/utf8_path.h"
 #include "vision/bmp.h"
-#include "vision/file_bytes.h"
 #include "vision/find_pic.h"
 
 namespace orvo::vision {
 namespace {
 
 namespace fs = std::filesystem;
+using text::PathFromUtf8;
+using text::Utf8FromPath;
 
 class TemplateLibraryTest : public ::testing::Test {
  protected:
@@ -98,7 +101,7 @@ TEST_F(TemplateLibraryTest, ReadsEachFileOnceAndSeesFilesAddedLater) {
 
 TEST_F(TemplateLibraryTest, DamagedFileIsAMiss) {
   fs::create_directories(root_);
-  ASSERT_TRUE(WriteFileBytes(root_ / "bad.bmp", {'B', 'M', 1, 2, 3}));
+  ASSERT_TRUE(text::WriteFileBytes(Utf8FromPath(root_ / "bad.bmp"), std::string("BM\x01\x02\x03")));
   TemplateLibrary library(Folder());
   EXPECT_EQ(library.Get("bad.bmp"), nullptr);
 }

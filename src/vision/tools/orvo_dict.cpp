@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "text/text.h"
+#include "text/utf8_path.h"
 #include "vision/bmp.h"
 #include "vision/color.h"
 #include "vision/dictionary.h"
-#include "vision/file_bytes.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ vision::Image Crop(const vision::Image& image, const vision::Rect& r) {
 }
 
 bool AppendLine(const std::string& path, const std::string& line) {
-  std::ofstream out(vision::PathFromUtf8(path), std::ios::binary | std::ios::app);
+  std::ofstream out(text::PathFromUtf8(path), std::ios::binary | std::ios::app);
   out << line << "\n";
   return bool(out.flush());
 }

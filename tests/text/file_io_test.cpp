@@ -1,0 +1,99 @@
+// Whole-file reads and writes by UTF-8 paths: every byte comes back as written, also under
+// Chinese folder and file names (on Windows these go through the wide file calls).
+
+#include "text/file_io.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+#include "text/utf8_path.h"
+
+namespace orvo::text {
+namespace {
+
+using testing::TempFolder;
+
+// Every byte value, a NUL among them and a CR LF that must not turn into LF.
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes + "\r\n";
+}
+
+TEST(FileIo, WrittenBytesReadBackExactly) {
+  const TempFolder folder;
+  const std::string path = folder.File("every byte.bin");
+  ASSERT_TRUE(WriteFileBytes(path, EveryByte()));
+  EXPECT_EQ(ReadFileBytes(path), EveryByte());
+
+  const std::vector<std::uint8_t> picture = {'B', 'M', 0, 0xff, 0x80, '\r', '\n'};
+  ASSERT_TRUE(WriteFileBytes(path, picture));
+  EXPECT_EQ(ReadFileBytes(path), std::string(picture.begin(), picture.end()));
+
+  ASSERT_TRUE(WriteFileBytes(path, std::string()));
+  EXPECT_EQ(ReadFileBytes(path), std::string());  // an empty file is not a missing one
+}
+
+TEST(FileIo, AFileLargerThanOneReadComesBackWhole) {
+  const TempFolder folder;
+  std::string big;
+  for (int i = 0; i < 300; ++i) big += EveryByte();  // beyond one 64 KiB read
+  ASSERT_TRUE(WriteFileBytes(folder.File("big.bin"), big));
+  EXPECT_EQ(ReadFileBytes(folder.File("big.bin")), big);
+}
+
+TEST(FileIo, ChineseFolderAndFileNames) {
+  const TempFolder folder;
+  const std::string sub = folder.File("征途图片");
+  ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(sub)));
+  const std::string path = sub + "/大将脑袋.bmp";
+  ASSERT_TRUE(WriteFileBytes(path, std::string("账密")));
+  EXPECT_EQ(ReadFileBytes(path), "账密");
+  EXPECT_TRUE(PathExists(path));
+  // The name on the disk is the UTF-8 one, not a code-page rendering of it.
+  EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(sub) / PathFromUtf8("大将脑袋.bmp")));
+}
+
+TEST(FileIo, WritingReplacesTheWholeFile) {
+  const TempFolder folder;
+  const std::string path = folder.File("a.txt");
+  ASSERT_TRUE(WriteFileBytes(path, std::string("a long first text")));
+  ASSERT_TRUE(WriteFileBytes(path, std::string("short")));
+  EXPECT_EQ(ReadFileBytes(path), "short");
+  ASSERT_TRUE(ReplaceFileBytes(path, "replaced"));
+  EXPECT_EQ(ReadFileBytes(path), "replaced");
+  EXPECT_FALSE(PathExists(path + ".tmp"));
+}
+
+TEST(FileIo, WhatCannotBeReadOrWritten) {
+  const TempFolder folder;
+  const std::string missing_folder = folder.File("missing") + "/a.txt";
+  struct Case {
+    const char* what;
+    std::string path;
+  } unreadable[] = {
+      {"a missing file", folder.File("missing.txt")},
+      {"a file in a missing folder", missing_folder},
+      {"a folder", folder.path()},
+      {"no name", ""},
+  };
+  for (const Case& c : unreadable) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ReadFileBytes(c.path), std::nullopt);
+  }
+  for (const std::string& path : {missing_folder, folder.path(), std::string()}) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(WriteFileBytes(path, std::string("x")));
+    EXPECT_FALSE(ReplaceFileBytes(path, "x"));
+  }
+  EXPECT_FALSE(PathExists(missing_folder));
+  EXPECT_FALSE(PathExists(""));
+  EXPECT_TRUE(PathExists(folder.path()));  // a folder exists, though it cannot be read
+}
+
+}  // namespace
+}  // namespace orvo::text
