@@ -209,15 +209,8 @@ Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan&
   }
   // Over a large area, the proofs of whole blocks and cells pay for their ranges.
   const std::int64_t positions = std::int64_t(area.width()) * area.height();
-  WindowRanges ranges;  // per call, not per thread (see window_ranges.cpp)
-  TileRanges tiles;
   const bool worth_ranges = !entries.empty() && positions >= 4096;
-  if (worth_ranges) {
-    ComputeWindowRanges(image, area, ranges);
-    ComputeTileRanges(image, area, tiles);
-  }
-  if (const Match m = ScanList(image, entries, ColorDelta{}, direction, worth_ranges ? &ranges : nullptr,
-                               worth_ranges ? &tiles : nullptr);
+  if (const Match m = ScanList(image, entries, ColorDelta{}, direction, worth_ranges ? &area : nullptr);
       m.found())
     return m;
   return findings.Result();

@@ -67,16 +67,7 @@ Match FindPic(const Image& image, const Rect& region, std::span<const TemplatePt
     worth_ranges = worth_ranges || WorthRanges(positions);
   }
   if (entries.empty()) return {};
-  // Per call, not per thread: destructors of thread-local objects run after their storage is
-  // gone in the Windows runtime's threads, which corrupts the heap as a thread ends.
-  detail::WindowRanges ranges;
-  detail::TileRanges tiles;
-  if (worth_ranges) {
-    detail::ComputeWindowRanges(image, area, ranges);
-    detail::ComputeTileRanges(image, area, tiles);
-  }
-  return detail::ScanList(image, entries, delta, direction, worth_ranges ? &ranges : nullptr,
-                          worth_ranges ? &tiles : nullptr);
+  return detail::ScanList(image, entries, delta, direction, worth_ranges ? &area : nullptr);
 }
 
 }  // namespace orvo::vision

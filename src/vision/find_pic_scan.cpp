@@ -6,6 +6,7 @@
 
 #include "vision/lanes.h"
 #include "vision/simd_level.h"
+#include "vision/strip_ranges.h"
 #include "vision/template_analysis.h"
 
 namespace orvo::vision::detail {
@@ -35,6 +36,19 @@ struct Tests {
   std::vector<std::uint32_t> rgb_lanes, cell_low_lanes, cell_high_lanes, cell_counted_lanes;
   std::vector<std::uint32_t> group_low_lanes, group_high_lanes, group_counted_lanes;
   std::uint32_t budget_lanes[kLanes] = {}, delta_lanes[kLanes] = {};
+
+  // The template's pixels for the proof over bands of positions, when strips are at hand: per
+  // test the plane and place of the strip (from the band's strip in plane 0) and the bound its
+  // byte must pass, repeated once per byte lane; most often proven first.
+  static constexpr int kByteLanes = 32;
+  const StripRanges* strips = nullptr;
+  std::vector<std::ptrdiff_t> strip_offset;
+  std::vector<std::uint8_t> strip_bound_lanes;
+  int strip_need = 0;  // proofs that reject a band: budget + 1
+  // Every counted pixel in the same order, compared in full over single rows: its place (in
+  // the single rows' plane 0) and per channel the lowest and the highest value that match.
+  std::vector<std::ptrdiff_t> pixel_offset;
+  std::vector<std::uint8_t> pixel_bound_lanes;  // 6 x kByteLanes per pixel: low, high per channel
 
   static void Repeat(const std::vector<std::uint32_t>& values, std::vector<std::uint32_t>& lanes) {
     lanes.clear();
@@ -166,9 +180,73 @@ bool WorthOrdering(const PositionRange& range) {
   return std::int64_t(range.x2 - range.x1 + 1) * (range.y2 - range.y1 + 1) >= 65536;
 }
 
+// Per pixel the one strip proof most often met on this screen (a pixel counts once, whichever
+// channel proves it), then the pixels most often proven first. Left out when the proofs at a
+// typical band would not reach the budget: they would only cost time.
+void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget) {
+  const StripRanges& s = *tests.strips;
+  struct Candidate {
+    float rate = 0;
+    std::ptrdiff_t offset = 0;
+    std::uint8_t bound = 0;
+  };
+  std::vector<Candidate> candidates;
+  const int d[3] = {delta.b, delta.g, delta.r};
+  float expected = 0;
+  std::vector<std::pair<float, const PixelTest*>> pixels;
+  for (const PixelTest& p : t.analysis().order) {
+    Candidate best;
+    for (int c = 0; c < 3; ++c) {
+      const int v = int(p.rgb >> (8 * c) & 255);
+      // The strip's minimum above v + d, or 255 minus its maximum above 255 - (v - d).
+      const int bounds[2] = {v + d[c], 255 - (v - d[c])};
+      for (int side = 0; side < 2; ++side) {
+        if (bounds[side] >= 255) continue;  // no byte is above 255
+        const int plane = 2 * c + side;
+        const float rate = s.above[std::size_t(plane)][std::size_t(bounds[side])];
+        if (rate > best.rate)
+          best = {rate, plane * s.plane_size + std::ptrdiff_t(p.dy) * s.stride + p.dx,
+                  std::uint8_t(bounds[side])};
+      }
+    }
+    pixels.push_back({best.rate, &p});
+    if (best.rate <= 0) continue;
+    candidates.push_back(best);
+    expected += best.rate;
+  }
+  if (expected < float(budget + 1)) {
+    tests.strips = nullptr;
+    return;
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) { return a.rate > b.rate; });
+  for (const Candidate& c : candidates) {
+    tests.strip_offset.push_back(c.offset);
+    tests.strip_bound_lanes.insert(tests.strip_bound_lanes.end(), Tests::kByteLanes, c.bound);
+  }
+  tests.strip_need = budget + 1;
+  std::stable_sort(pixels.begin(), pixels.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (const auto& [rate, p] : pixels) {
+    tests.pixel_offset.push_back(std::ptrdiff_t(p->dy) * s.stride + p->dx);
+    for (int c = 0; c < 3; ++c) {
+      const int v = int(p->rgb >> (8 * c) & 255);
+      const int bounds[2] = {std::max(0, v - d[c]), std::min(255, v + d[c])};
+      for (const int bound : bounds)
+        tests.pixel_bound_lanes.insert(tests.pixel_bound_lanes.end(), Tests::kByteLanes,
+                                       std::uint8_t(bound));
+    }
+  }
+}
+
 Tests LayOut(const Template& t, const Image& image, const PositionRange& range, ColorDelta delta,
-             int budget, const WindowRanges* ranges, const TileRanges* tiles) {
+             int budget, const WindowRanges* ranges, const TileRanges* tiles,
+             const StripRanges* strips) {
   Tests tests;
+  if (strips && strips->width > 0 && range.x1 == strips->x0 && range.y1 == strips->y0) {
+    tests.strips = strips;
+    AddStripTests(tests, t, delta, budget);
+  }
   if (tiles && tiles->columns > 0 && range.x1 == tiles->x0 && range.y1 == tiles->y0) {
     tests.tiles = tiles;
     for (const Group& group : t.analysis().groups) AddGroup(tests, group, delta);
@@ -316,6 +394,99 @@ template <int W>
   }
 }
 
+// Of the 4 W strips from `base` (the first one's byte in plane 0), a bit for each one not proven
+// to differ in more pixels than the budget over its band. Byte counters, in batches of at most
+// 255 proofs. With `full`, `base` is in the single rows' planes and each pixel is compared in
+// every channel, so that the bits left are the positions that match.
+static_assert(kStripHeight == kTileSide, "a band of strips is a row of blocks");
+template <int W, bool full>
+[[gnu::always_inline]] inline std::uint32_t AliveStrips(const std::uint8_t* base, const Tests& tests) {
+  using U8 = typename Lanes<W>::U8;
+  constexpr int N = int(sizeof(U8));
+  const std::size_t n = full ? tests.pixel_offset.size() : tests.strip_offset.size();
+  const std::ptrdiff_t* offset = full ? tests.pixel_offset.data() : tests.strip_offset.data();
+  const std::uint8_t* bound = full ? tests.pixel_bound_lanes.data() : tests.strip_bound_lanes.data();
+  const std::ptrdiff_t plane = tests.strips->plane_size;
+  int remaining[N];
+  for (int& r : remaining) r = tests.strip_need;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t end = n - i > 255 ? i + 255 : n;
+    std::uint8_t target_bytes[N];
+    bool last_batch = true;
+    for (int l = 0; l < N; ++l) {
+      const int r = remaining[l] < 0 ? 0 : remaining[l];
+      target_bytes[l] = std::uint8_t(r > 255 ? 255 : r);
+      last_batch = last_batch && r <= 255;
+    }
+    U8 target;
+    std::memcpy(&target, target_bytes, N);
+    U8 count = target - target;
+    for (std::size_t next_check = i + 16; i < end; ++i) {
+      if constexpr (full) {
+        const std::uint8_t* at = base + offset[i];
+        const std::uint8_t* bounds = bound + i * 6 * Tests::kByteLanes;
+        U8 differs = {};
+        for (int c = 0; c < 3; ++c) {
+          U8 v, low, high;
+          std::memcpy(&v, at + c * plane, N);
+          std::memcpy(&low, bounds + 2 * c * Tests::kByteLanes, N);
+          std::memcpy(&high, bounds + (2 * c + 1) * Tests::kByteLanes, N);
+          differs |= (U8)(v < low) | (U8)(v > high);
+        }
+        count -= differs;
+      } else {
+        U8 v, b;
+        std::memcpy(&v, base + offset[i], N);
+        std::memcpy(&b, bound + i * Tests::kByteLanes, N);
+        count -= (U8)(v > b);
+      }
+      if (i + 1 == next_check) {
+        if (last_batch && !Lanes<W>::Any((typename Lanes<W>::U32)(count < target))) return 0;
+        next_check += 8;
+      }
+    }
+    bool any_alive = false;
+    for (int l = 0; l < N; ++l) {
+      remaining[l] -= count[l];
+      any_alive = any_alive || remaining[l] > 0;
+    }
+    if (!any_alive) return 0;
+  }
+  std::uint32_t bits = 0;
+  for (int l = 0; l < N; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;
+  return bits;
+}
+
+// The runs of positions of one band of kStripHeight rows (from y) left to look at: the strips not
+// proven to differ, in blocks not rejected when `blocks` is given (one byte per block of 8).
+template <int W>
+[[gnu::always_inline]] inline void SurvivingRuns(int y, const PositionRange& range, const Tests& tests,
+                                                 const std::vector<std::uint8_t>* blocks,
+                                                 std::vector<std::pair<int, int>>& runs) {
+  constexpr int N = 4 * W;
+  const StripRanges& s = *tests.strips;
+  const int count = range.x2 - range.x1 + 1;
+  runs.clear();
+  int run_start = -1;
+  const auto close_run = [&](int end) {
+    if (run_start >= 0) runs.push_back({range.x1 + run_start, range.x1 + end - 1});
+    run_start = -1;
+  };
+  for (int x = 0; x < count; x += N) {
+    const int last = x + N < count ? x + N - 1 : count - 1;
+    bool any_block = !blocks;
+    for (int b = x / kTileSide; !any_block && b <= last / kTileSide; ++b) any_block = (*blocks)[std::size_t(b)];
+    const std::uint32_t alive = any_block ? AliveStrips<W, false>(s.bytes.data() + s.index(range.x1 + x, y), tests) : 0;
+    for (int l = 0; x + l <= last; ++l) {
+      const bool on = (alive >> l & 1) && (!blocks || (*blocks)[std::size_t((x + l) / kTileSide)]);
+      if (on && run_start < 0) run_start = x + l;
+      if (!on) close_run(x + l);
+    }
+  }
+  close_run(count);
+}
+
 // W positions from (x, y): the cells first, the pixels only where the cells leave doubt.
 template <int W>
 [[gnu::always_inline]] inline int Chunk(const std::uint32_t* row, int x, int y, const Tests& tests,
@@ -345,6 +516,30 @@ template <int W>
     if (!alive[std::size_t(bi)]) continue;
     const int from = x1 + bi * kTileSide, to = std::min(x2, from + kTileSide - 1);
     if (const int x = ScanRow<W>(row, y, from, to, tests, delta, right_to_left); x >= 0) return x;
+  }
+  return -1;
+}
+
+// A row of positions looked at only in the given runs, 4 W positions at a time compared in full
+// (a byte per position and channel), every pixel until each position has more differing pixels
+// than the budget; the first position left matches.
+template <int W>
+[[gnu::always_inline]] inline int ScanRowRuns(int y, const Tests& tests, bool right_to_left,
+                                              const std::vector<std::pair<int, int>>& runs) {
+  constexpr int N = 4 * W;
+  const StripRanges& s = *tests.strips;
+  const std::uint8_t* single = s.single();
+  const std::size_t n = runs.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto [from, to] = runs[right_to_left ? n - 1 - k : k];
+    const int chunks = (to - from) / N + 1;
+    for (int c = 0; c < chunks; ++c) {
+      const int x0 = from + (right_to_left ? chunks - 1 - c : c) * N;
+      const int last = x0 + N - 1 < to ? x0 + N - 1 : to;
+      std::uint32_t match = AliveStrips<W, true>(single + s.index(x0, y), tests);
+      match &= last - x0 + 1 == 32 ? 0xffffffffu : (1u << (last - x0 + 1)) - 1;
+      if (match) return x0 + (right_to_left ? 31 - __builtin_clz(match) : __builtin_ctz(match));
+    }
   }
   return -1;
 }
@@ -395,6 +590,7 @@ template <int W>
   // Per entry with tiles: the band of 8 rows its surviving blocks were worked out for.
   // Per call, not per thread (see window_ranges.cpp).
   std::vector<std::vector<std::uint8_t>> alive(entries.size());
+  std::vector<std::vector<std::pair<int, int>>> runs(entries.size());
   std::vector<int> band(entries.size(), -1);
   for (int i = 0; i <= bottom - top && searched > 0; ++i) {
     const int y = bottom_up ? bottom - i : top + i;
@@ -402,6 +598,21 @@ template <int W>
     for (std::size_t e = 0; e < searched; ++e) {
       const PositionRange& range = entries[e].range;
       if (y < range.y1 || y > range.y2) continue;
+      if (tests[e].strips) {
+        const int bj = (y - range.y1) / kStripHeight;
+        if (band[e] != bj) {
+          if (tests[e].tiles)
+            SurvivingBlocks<W>(bj, (range.x2 - range.x1) / kTileSide + 1, tests[e], alive[e]);
+          SurvivingRuns<W>(range.y1 + bj * kStripHeight, range, tests[e],
+                           tests[e].tiles ? &alive[e] : nullptr, runs[e]);
+          band[e] = bj;
+        }
+        const int x = ScanRowRuns<W>(y, tests[e], right_to_left, runs[e]);
+        if (x < 0) continue;
+        found = Match{entries[e].index, x, y};
+        searched = e;
+        break;
+      }
       if (tests[e].tiles) {
         const int bj = (y - range.y1) / kTileSide;
         if (band[e] != bj) {
@@ -461,13 +672,33 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
 }
 
 Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
-               int direction, const WindowRanges* ranges, const TileRanges* tiles) {
+               int direction, const Rect* area) {
+  // Per call, not per thread: destructors of thread-local objects run after their storage is
+  // gone in the Windows runtime's threads, which corrupts the heap as a thread ends.
+  WindowRanges ranges;
+  TileRanges tiles;
+  StripRanges strips;
+  // Over a small area of exact colours the cells serve better than the strips.
+  const bool use_strips =
+      area && (!delta.zero() || std::int64_t(area->width()) * area->height() >= 65536);
+  if (area) {
+    ComputeTileRanges(image, *area, tiles);
+    if (use_strips) ComputeStripRanges(image, *area, strips);
+  }
+  bool have_ranges = false;
   std::vector<ScanEntry> useful;
   std::vector<Tests> tests;
   for (const ScanEntry& e : entries) {
     if (e.budget < 0 || e.range.empty()) continue;
     useful.push_back(e);
-    tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, ranges, tiles));
+    tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, have_ranges ? &ranges : nullptr,
+                           area ? &tiles : nullptr, use_strips ? &strips : nullptr));
+    // The cells' ranges only for a template the strips do not serve.
+    if (area && !have_ranges && !tests.back().strips) {
+      ComputeWindowRanges(image, *area, ranges);
+      have_ranges = true;
+      tests.back() = LayOut(*e.t, image, e.range, delta, e.budget, &ranges, &tiles, nullptr);
+    }
   }
   if (useful.empty()) return {};
   ScanFunction scan = ScanPortable;

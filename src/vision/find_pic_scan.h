@@ -9,6 +9,7 @@
 #include "vision/color.h"
 #include "vision/find_result.h"
 #include "vision/image.h"
+#include "vision/strip_ranges.h"
 #include "vision/template.h"
 #include "vision/tile_ranges.h"
 #include "vision/window_ranges.h"
@@ -47,12 +48,10 @@ struct ScanEntry {
 };
 
 // The first entry, in the given order, that matches anywhere in its range, at its first position
-// in `direction` order. With `tiles` (of the area whose top-left corner starts every range),
-// groups of pixels proven to differ over whole blocks of 8 x 8 positions reject those blocks;
-// with `ranges` (of an area holding every range's templates), whole cells proven to differ
-// reject most of the remaining positions before any pixel is compared.
+// in `direction` order. With `area` (whose top-left corner starts every range, and which holds
+// every range's templates), the proofs of differing pixels over many positions at once reject
+// most positions before any is compared in full; their set-up costs a few copies of the area.
 Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
-               int direction, const WindowRanges* ranges = nullptr,
-               const TileRanges* tiles = nullptr);
+               int direction, const Rect* area = nullptr);
 
 }  // namespace orvo::vision::detail

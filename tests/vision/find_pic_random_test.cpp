@@ -57,6 +57,48 @@ class RandomCases {
     return image;
   }
 
+  // What a game's screen is made of: a gradient behind, textured scenery, flat panels with a
+  // border and two-colour text (strokes of ink on the panel's colour), gradient buttons.
+  Image GameLike(int w, int h) {
+    Image image(w, h);
+    if (Chance(0.3)) image.stride = w + Int(1, 5);
+    image.pixels.assign(std::size_t(image.stride) * h, 0xff000000u);
+    const std::uint32_t top = Color(0), bottom = Color(0);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image.set(x, y, 0xff000000u | Mix(top, bottom, y, h));
+    const auto box = [&](int& x0, int& y0, int& x1, int& y1, int most) {
+      x0 = Int(0, w - 1), y0 = Int(0, h - 1);
+      x1 = std::min(w - 1, x0 + Int(4, most)), y1 = std::min(h - 1, y0 + Int(4, most));
+    };
+    for (int n = Int(1, 3); n > 0; --n) {  // scenery: noise around one colour
+      int x0, y0, x1, y1;
+      box(x0, y0, x1, y1, 60);
+      const std::uint32_t base = Color(0);
+      const int spread = Int(4, 60);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) image.set(x, y, 0xff000000u | Near(base, spread));
+    }
+    for (int n = Int(2, 5); n > 0; --n) {  // panels of text, or gradient buttons
+      int x0, y0, x1, y1;
+      box(x0, y0, x1, y1, 70);
+      const std::uint32_t panel = Color(Chance(0.5) ? 0 : 4), ink = Color(0), border = Color(0);
+      const bool gradient = Chance(0.3);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const bool edge = x == x0 || x == x1 || y == y0 || y == y1;
+          image.set(x, y, 0xff000000u | (edge ? border : gradient ? Mix(panel, ink, x - x0, x1 - x0 + 1) : panel));
+        }
+      if (gradient) continue;
+      for (int strokes = (x1 - x0) * (y1 - y0) / 12; strokes > 0; --strokes) {
+        int x = Int(x0 + 1, std::max(x0 + 1, x1 - 1)), y = Int(y0 + 1, std::max(y0 + 1, y1 - 1));
+        const bool across = Chance(0.5);
+        for (int len = Int(1, 5); len > 0 && x < x1 && y < y1; --len, across ? ++x : ++y)
+          image.set(x, y, 0xff000000u | ink);
+      }
+    }
+    return image;
+  }
+
   // A template cut from the image (so it matches there), changed in up to `changes` pixels, its
   // corners sometimes painted one colour so that it has a transparent colour.
   TemplatePtr Cut(const Image& image, int w, int h, int changes, int spread) {
@@ -90,6 +132,16 @@ class RandomCases {
         image.set(x, y, p);
       }
     return std::make_shared<const Template>(std::move(image));
+  }
+
+  // Between two colours, at step i of n.
+  static std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int i, int n) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+      const int va = int(a >> shift & 0xff), vb = int(b >> shift & 0xff);
+      out |= std::uint32_t(va + (vb - va) * i / std::max(1, n - 1)) << shift;
+    }
+    return out;
   }
 
   ColorDelta Delta() {
@@ -233,6 +285,41 @@ TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
       list.push_back(r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255));
     }
     const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const int direction = r.Int(0, 3);
+    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, cases / 5);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
+// Game-like screens (gradients, scenery, panels of two-colour text, gradient buttons) big enough
+// for the proofs over bands of positions, and templates of 12 to 40 pixels cut from them or from
+// another such screen (mostly absent there): exact colours down to similarity 0.3, wide deltas,
+// planted copies with up to k (and sometimes more) changed pixels, tinted within the delta, with
+// transparent pixels, in every direction, over the whole screen or a region of it.
+TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
+  RandomCases r(6);
+  int cases = 0, found = 0;
+  for (int i = 0; i < 60; ++i) {
+    const Image image = r.GameLike(r.Int(100, 180), r.Int(80, 140));
+    const Image other = r.GameLike(image.width, image.height);
+    const ColorDelta delta = std::vector<ColorDelta>{{}, {}, {0x50, 0x50, 0x50}, {0x20, 0x10, 0x30}}[r.Int(0, 3)];
+    const double similarity = std::vector<double>{1.0, 0.9, 0.9, 0.8, 0.3}[r.Int(0, 4)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 4); n > 0; --n) {
+      const int w = r.Int(12, 40), h = r.Int(12, 40);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      const int changes = r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2);
+      TemplatePtr t = r.Cut(r.Chance(0.6) ? other : image, w, h, changes, r.Chance(0.5) ? 255 : delta.r + 10);
+      if (!delta.zero() && r.Chance(0.4)) t = r.Tinted(*t, delta);
+      list.push_back(t);
+    }
+    Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    if (r.Chance(0.3)) region = {r.Int(0, 30), r.Int(0, 30), image.width - r.Int(0, 30), image.height - r.Int(0, 30)};
     const int direction = r.Int(0, 3);
     const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
     ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
