@@ -25,6 +25,25 @@ class Clock {
   // Sleeps until NowMs() >= until_ms or until `control` is asked to end. Returns false when it
   // woke for an end.
   virtual bool SleepUntil(std::int64_t until_ms, ThreadControl& control) = 0;
+
+  // Marks the start and the end of a stretch of pure computation (an image search) that a clock
+  // may count as taking little game time, however slow the machine. The stretch must never wait
+  // on the clock. Most clocks ignore it.
+  virtual std::uint64_t BeginComputation() { return 0; }
+  virtual void EndComputation(std::uint64_t /*id*/) {}
+};
+
+// A computation on `clock` for its scope (see Clock::BeginComputation).
+class ComputationOnClock {
+ public:
+  explicit ComputationOnClock(Clock& clock) : clock_(clock), id_(clock.BeginComputation()) {}
+  ~ComputationOnClock() { clock_.EndComputation(id_); }
+  ComputationOnClock(const ComputationOnClock&) = delete;
+  ComputationOnClock& operator=(const ComputationOnClock&) = delete;
+
+ private:
+  Clock& clock_;
+  const std::uint64_t id_;
 };
 
 // Real time multiplied by `speed` (1 = real time, 10 = ten times faster).

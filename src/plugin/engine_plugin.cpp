@@ -98,8 +98,10 @@ std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::st
   // A frame per call, not per thread: destructors of thread-local objects run after their
   // storage is gone in the Windows runtime's threads, which corrupts the heap as a worker ends.
   vision::Image frame;
+  const WindowHandle window = WindowForSearch();
+  const runtime::ComputationOnClock search(GameClock());
   const std::optional<vision::Rect> captured =
-      desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
+      desktop_.Capture(window, Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;
   vision::Match match = vision::FindPic(frame, {0, 0, frame.width - 1, frame.height - 1}, templates,
                                         *colour_delta, similarity, direction);
@@ -119,8 +121,10 @@ std::string EnginePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::st
   const std::optional<std::vector<vision::ColorRange>> ranges = vision::ParseColorRanges(colours);
   if (!dictionary || !ranges) return kNotFound;
   vision::Image frame;  // per call (see FindPicE)
+  const WindowHandle window = WindowForSearch();
+  const runtime::ComputationOnClock search(GameClock());
   const std::optional<vision::Rect> captured =
-      desktop_.Capture(WindowForSearch(), Rectangle(x1, y1, x2, y2), frame);
+      desktop_.Capture(window, Rectangle(x1, y1, x2, y2), frame);
   if (!captured) return kNotFound;
   vision::Match match = vision::FindStr(frame, {0, 0, frame.width - 1, frame.height - 1},
                                         *dictionary, text, *ranges, similarity);

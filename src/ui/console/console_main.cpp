@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include "app/status_trace.h"
 #include "plugin/trace_plugin.h"
 #include "base/clock.h"
+#include "base/computation_capped_clock.h"
 #include "runtime/wait.h"
 #include "sim/scene_loader.h"
 #include "text/text.h"
@@ -70,7 +72,14 @@ int RunConsole(int argc, char** argv) {
   ConsoleOutput out(std::cout, std::cerr);
 
   if (!options.codepage.empty()) text::SetAnsiCodePage(options.codepage);
-  runtime::ScaledClock clock(options.speed);
+  std::unique_ptr<runtime::Clock> game_clock;
+  if (options.search_time_ms > 0) {
+    game_clock =
+        std::make_unique<runtime::ComputationCappedClock>(options.speed, options.search_time_ms);
+  } else {
+    game_clock = std::make_unique<runtime::ScaledClock>(options.speed);
+  }
+  runtime::Clock& clock = *game_clock;
   runtime::InstallClock(&clock);
 
   const std::optional<std::string> script = ReadScript(options.script);

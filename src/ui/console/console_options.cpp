@@ -53,6 +53,10 @@ void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options) {
   cli.add_option("--script", options.script, "operator script to run (UTF-8); - for standard input");
   cli.add_option("--speed", options.speed, "how many times faster than real time the game clock runs")
       ->check(SpeedRange());
+  cli.add_option("--search-time", options.search_time_ms,
+                 "the game time a search of the engine may take at most, however slow the build "
+                 "or the machine (milliseconds, 1 to 60000; for the sanitizer builds)")
+      ->check(CLI::Range(1, 60000));
   cli.add_option("--codepage", options.codepage,
                  "ANSI code page of the account and settings files (an iconv name, default GBK)")
       ->check(KnownCodePage());

@@ -17,6 +17,8 @@ namespace orvo::console {
 struct ConsoleOptions {
   std::string script = "-";  // "-": standard input
   double speed = 1.0;        // game milliseconds per real millisecond
+  // --search-time MS: the game time a search may take at most (0: whatever it takes)
+  int search_time_ms = 0;
   std::string codepage;      // the ANSI code page away from Windows; empty: the default (GBK)
   bool quiet = false;        // no status lines
   std::string plugin = "test";  // the plugin backend
