@@ -14,16 +14,27 @@
 namespace orvo::vision::detail {
 namespace {
 
+// The sample of the rows that decides which templates stay in the pass: one row in 16, over
+// areas of a quarter of a million pixels and more.
+constexpr int kSampleRowStep = 16;
+constexpr std::int64_t kSampledArea = 1 << 18;
+
 // What the pass has found so far: per template its first position, and the lowest list index.
 class Findings {
  public:
   Findings(const Image& image, const Rect& area, const ExactListPlan& plan, int direction)
-      : image_(image), plan_(plan), direction_(direction), best_(plan.templates.size()) {
+      : image_(image),
+        plan_(plan),
+        direction_(direction),
+        best_(plan.templates.size()),
+        checks_(plan.templates.size(), 0),
+        evicted_(plan.templates.size(), false) {
     for (const TemplatePtr& t : plan.templates) {
       ranges_.push_back(t ? PositionRange{area.x1, area.y1, area.x2 - t->width() + 1,
                                           area.y2 - t->height() + 1}
                           : PositionRange{});
     }
+    row_positions_ = area.width();
     for (std::size_t i = 0; i < plan.templates.size(); ++i) {
       if (plan.in_pass[i] && !ranges_[i].empty()) {
         first_in_pass_ = int(i);
@@ -38,16 +49,47 @@ class Findings {
          it != end; ++it) {
       const int index = int(it->index);
       if (index > found_) continue;  // an earlier template has matched already
+      if (evicted_[std::size_t(index)]) continue;
       const Template& t = *plan_.templates[index];
       const Position p{x - it->dx, y - it->dy};
       if (!ranges_[index].contains(p)) continue;
       if (best_[index] && !Before(p, *best_[index], direction_)) continue;
       if (!SameWindow(window, t, it->dx, it->dy)) continue;
-      if (!Accepts(image_, p, t, ColorDelta{}, plan_.budgets[index])) continue;
+      if (counting_) {
+        ++checks_[std::size_t(index)];
+        continue;
+      }
+      if (!Accepts(image_, p, t, ColorDelta{}, plan_.budgets[index])) {
+        CountCheck(std::size_t(index));
+        continue;
+      }
       best_[index] = p;
       found_ = std::min(found_, index);
     }
   }
+
+  // A row of the area has been passed.
+  void RowDone() {
+    if (!counting_) ++rows_done_;
+  }
+
+  // From here on windows found are only counted, nothing is checked.
+  void StartCounting() { counting_ = true; }
+  // Ends the counting over every `row_step`-th row: the templates whose checks would cost more
+  // than scanning their positions directly leave the pass before it starts.
+  void EvictCommon(int row_step) {
+    counting_ = false;
+    for (std::size_t i = 0; i < checks_.size(); ++i) {
+      if (plan_.in_pass[i] && !ranges_[i].empty()) {
+        const PositionRange& r = ranges_[i];
+        const std::int64_t positions = std::int64_t(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
+        evicted_[i] = std::int64_t(checks_[i]) * row_step * CheckCost(i) > positions;
+      }
+      checks_[i] = 0;
+    }
+  }
+  // Whether the template has left the pass, to be scanned directly over all its positions.
+  bool evicted(std::size_t index) const { return evicted_[index]; }
 
   // Whether the rows still to come can change the answer: once the first template of the pass
   // has matched, only its own rows within reach of its match can.
@@ -68,6 +110,22 @@ class Findings {
  private:
   static constexpr int kNone = 1 << 30;
 
+  // A template whose windows keep turning up where it does not match (pieces of text in the
+  // game's own font are everywhere on screen) costs a full check each time, counting up to
+  // budget + 1 differences; once those checks cost more than the direct scan of the positions
+  // passed so far would have (about one pixel each), it leaves the pass. The direct scan then
+  // searches all its positions, so nothing is lost, and a template that has matched stays.
+  void CountCheck(std::size_t index) {
+    ++checks_[index];
+    if (best_[index] || checks_[index] < kFreeChecks) return;
+    const std::int64_t cost = std::int64_t(checks_[index]) * CheckCost(index);
+    if (cost > std::int64_t(rows_done_ + 1) * row_positions_ + kFreeChecks * 64) evicted_[index] = true;
+  }
+  // A failed full check, in positions of the direct scan: it reads pixels one at a time until
+  // budget + 1 differ, where the scan compares 32 positions at once and proves most of them
+  // different in a few tests.
+  std::int64_t CheckCost(std::size_t index) const { return 16 * std::int64_t(plan_.budgets[index] + 1); }
+
   bool SameWindow(const std::uint32_t* window, const Template& t, int dx, int dy) const {
     const std::uint32_t* own = t.image().row(dy) + dx;
     for (int i = 0; i < plan_.length; ++i)
@@ -80,6 +138,11 @@ class Findings {
   const int direction_;
   std::vector<PositionRange> ranges_;
   std::vector<std::optional<Position>> best_;
+  std::vector<int> checks_;  // full checks that failed, per template
+  std::vector<bool> evicted_;
+  static constexpr int kFreeChecks = 64;
+  int rows_done_ = 0, row_positions_ = 0;
+  bool counting_ = false;
   int found_ = kNone;
   int first_in_pass_ = -1;
 };
@@ -160,32 +223,36 @@ template <int L>
 template <int L>
 [[gnu::target("avx2")]] void PassRowsAvx2(const Image& image, const Rect& area,
                                           const ExactListPlan& plan, int direction, int first_x,
-                                          int last_x, Findings& findings) {
+                                          int last_x, int row_step, Findings& findings) {
   const bool bottom_up = direction == 1 || direction == 3;
-  for (int i = 0; i < area.height(); ++i) {
+  for (int i = row_step / 2; i < area.height(); i += row_step) {
     const int y = bottom_up ? area.y2 - i : area.y1 + i;
     if (findings.Settled(y, bottom_up)) break;
     const std::uint32_t* row = image.row(y);
     const int x = PassRowBlocksAvx2<L>(row, y, first_x, last_x, plan.step, plan, findings);
     PassRow<L>(row, y, x, last_x, plan.step, plan, findings);
+    findings.RowDone();
   }
 }
 #endif
 
+// The pass over every `row_step`-th row of the area (every row but for a sample).
 template <int L>
 void Pass(const Image& image, const Rect& area, const ExactListPlan& plan, int direction,
-          Findings& findings) {
+          int row_step, Findings& findings) {
   const int step = plan.step;
   const int first_x = area.x1 + (step - area.x1 % step) % step;  // columns that are multiples of s
   const int last_x = area.x2 - L + 1;
 #ifdef ORVO_X86
-  if (CurrentSimdLevel() == SimdLevel::kAvx2 && step <= 2) return PassRowsAvx2<L>(image, area, plan, direction, first_x, last_x, findings);
+  if (CurrentSimdLevel() == SimdLevel::kAvx2 && step <= 2)
+    return PassRowsAvx2<L>(image, area, plan, direction, first_x, last_x, row_step, findings);
 #endif
   const bool bottom_up = direction == 1 || direction == 3;
-  for (int i = 0; i < area.height(); ++i) {
+  for (int i = row_step / 2; i < area.height(); i += row_step) {
     const int y = bottom_up ? area.y2 - i : area.y1 + i;
     if (findings.Settled(y, bottom_up)) break;
     PassRow<L>(image.row(y), y, first_x, last_x, step, plan, findings);
+    findings.RowDone();
   }
 }
 
@@ -194,17 +261,29 @@ void Pass(const Image& image, const Rect& area, const ExactListPlan& plan, int d
 Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan& plan,
                       int direction) {
   Findings findings(image, area, plan, direction);
-  if (!plan.windows.empty()) {
+  const auto pass = [&](int row_step) {
     switch (plan.length) {
-      case 2: Pass<2>(image, area, plan, direction, findings); break;
-      case 3: Pass<3>(image, area, plan, direction, findings); break;
-      default: Pass<4>(image, area, plan, direction, findings); break;
+      case 2: Pass<2>(image, area, plan, direction, row_step, findings); break;
+      case 3: Pass<3>(image, area, plan, direction, row_step, findings); break;
+      default: Pass<4>(image, area, plan, direction, row_step, findings); break;
     }
+  };
+  if (!plan.windows.empty()) {
+    // Over a large area, a sample of the rows first shows which templates' windows are common
+    // on this screen; those are scanned directly instead.
+    if (std::int64_t(area.width()) * area.height() >= kSampledArea) {
+      findings.StartCounting();
+      pass(kSampleRowStep);
+      findings.EvictCommon(kSampleRowStep);
+    }
+    pass(1);
   }
-  // Templates left out of the pass that come before its answer, scanned directly.
+  // Templates left out of the pass, or evicted from it, that come before its answer, scanned
+  // directly.
   std::vector<ScanEntry> entries;
   for (std::size_t i = 0; i < plan.templates.size() && int(i) < findings.found(); ++i) {
-    if (plan.in_pass[i] || !plan.templates[i] || plan.budgets[i] < 0) continue;
+    if ((plan.in_pass[i] && !findings.evicted(i)) || !plan.templates[i] || plan.budgets[i] < 0)
+      continue;
     entries.push_back({plan.templates[i].get(), int(i), plan.budgets[i], findings.range(i)});
   }
   // Over a large area, the proofs of whole blocks and cells pay for their ranges.

@@ -5,12 +5,20 @@
 #include <vector>
 
 #include "vision/lanes.h"
+#include "vision/scratch_pool.h"
 #include "vision/simd_level.h"
 #include "vision/strip_ranges.h"
 #include "vision/template_analysis.h"
 
 namespace orvo::vision::detail {
 namespace {
+
+// The ranges a scan works out over its area, kept between calls (see scratch_pool.h).
+struct ScanScratch {
+  WindowRanges ranges;
+  TileRanges tiles;
+  StripRanges strips;
+};
 
 // The template's tests laid out for one image: the offset of each pixel from the top-left corner
 // in the image's memory, and the colour it must have.
@@ -588,7 +596,7 @@ template <int W>
   Match found;
   std::size_t searched = entries.size();  // entries from here on can no longer win
   // Per entry with tiles: the band of 8 rows its surviving blocks were worked out for.
-  // Per call, not per thread (see window_ranges.cpp).
+  // Per call, not per thread (see scratch_pool.h).
   std::vector<std::vector<std::uint8_t>> alive(entries.size());
   std::vector<std::vector<std::pair<int, int>>> runs(entries.size());
   std::vector<int> band(entries.size(), -1);
@@ -673,11 +681,10 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
 
 Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelta delta,
                int direction, const Rect* area) {
-  // Per call, not per thread: destructors of thread-local objects run after their storage is
-  // gone in the Windows runtime's threads, which corrupts the heap as a thread ends.
-  WindowRanges ranges;
-  TileRanges tiles;
-  StripRanges strips;
+  const auto scratch = ScratchPool<ScanScratch>::Shared().Borrow();
+  WindowRanges& ranges = scratch->ranges;
+  TileRanges& tiles = scratch->tiles;
+  StripRanges& strips = scratch->strips;
   // Over a small area of exact colours the cells serve better than the strips.
   const bool use_strips =
       area && (!delta.zero() || std::int64_t(area->width()) * area->height() >= 65536);

@@ -69,9 +69,10 @@ void ComputeStripRanges(const Image& image, const Rect& area, StripRanges& r) {
   r.height = area.height();
   r.stride = (r.width + 15) / 16 * 16 + StripRanges::kPadding;
   r.plane_size = r.stride * r.height;
-  r.bytes.assign(std::size_t(r.plane_size) * (StripRanges::kPlanes + StripRanges::kSinglePlanes) +
-                     StripRanges::kPadding,
-                 0);
+  // Not cleared: every byte of a row is written below, and the lanes that read past a row's end
+  // are masked by their readers.
+  r.bytes.resize(std::size_t(r.plane_size) * (StripRanges::kPlanes + StripRanges::kSinglePlanes) +
+                 StripRanges::kPadding);
   if (r.width <= 0 || r.height <= 0) return;
   constexpr int kPlanes = StripRanges::kPlanes;
   std::uint8_t* planes[kPlanes];

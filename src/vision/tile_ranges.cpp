@@ -56,7 +56,7 @@ template <int W>
 
 template <int W>
 [[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, TileRanges& r) {
-  // Per call, not per thread (see window_ranges.cpp).
+  // Per call, not per thread (see scratch_pool.h).
   const std::size_t tiles = std::size_t(r.columns) * r.rows;
   std::vector<std::uint32_t> tile_low(tiles), tile_high(tiles);
   for (int j = 0; j < r.rows; ++j)
@@ -94,8 +94,11 @@ void ComputeTileRanges(const Image& image, const Rect& area, TileRanges& r) {
   r.columns = (area.width() + kTileSide - 1) / kTileSide;
   r.rows = (area.height() + kTileSide - 1) / kTileSide;
   const std::size_t squares = std::size_t(r.columns) * r.rows;
-  r.low.assign(squares + 8, 0);  // past the end: the widest range, which proves nothing
-  r.high.assign(squares + 8, 0xffffffffu);
+  r.low.resize(squares + 8);
+  r.high.resize(squares + 8);
+  // Past the end: the widest range, which proves nothing.
+  std::fill(r.low.begin() + std::ptrdiff_t(squares), r.low.end(), 0u);
+  std::fill(r.high.begin() + std::ptrdiff_t(squares), r.high.end(), 0xffffffffu);
   if (squares == 0) return;
   ComputeFunction compute = ComputePortable;
 #if defined(__x86_64__) || defined(__i386__)

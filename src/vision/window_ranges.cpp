@@ -43,10 +43,10 @@ template <int W>
 // four of those rows.
 template <int W>
 [[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, WindowRanges& r) {
-  // Per call, not per thread: destructors of thread-local objects run after their storage is
-  // gone in the Windows runtime's threads, which corrupts the heap at every thread's end.
-  std::vector<std::uint32_t> across_low(std::size_t(r.columns) * area.height());
-  std::vector<std::uint32_t> across_high(across_low.size());
+  std::vector<std::uint32_t>& across_low = r.across_low;
+  std::vector<std::uint32_t>& across_high = r.across_high;
+  across_low.resize(std::size_t(r.columns) * area.height());
+  across_high.resize(across_low.size());
   for (int y = 0; y < area.height(); ++y) {
     const std::uint32_t* row = image.row(area.y1 + y) + area.x1;
     RowRanges<W>(row, row, 1, r.columns, across_low.data() + std::size_t(y) * r.columns,

@@ -18,6 +18,7 @@ struct WindowRanges {
   int x0 = 0, y0 = 0;         // image position of the first window's top-left pixel
   int columns = 0, rows = 0;  // windows per row, rows of windows
   std::vector<std::uint32_t> low, high;  // per window, per channel byte: minimum and maximum
+  std::vector<std::uint32_t> across_low, across_high;  // working memory: ranges along rows
 
   // The index of the window whose top-left pixel is at image position (x, y).
   std::ptrdiff_t index(int x, int y) const {

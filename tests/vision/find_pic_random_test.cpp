@@ -99,6 +99,20 @@ class RandomCases {
     return image;
   }
 
+  // A screen of text only: strokes of one ink on one panel colour, everywhere. Every short
+  // piece of a template cut from such text turns up all over it.
+  Image Text(int w, int h, std::uint32_t panel, std::uint32_t ink) {
+    Image image(w, h);
+    for (auto& p : image.pixels) p = 0xff000000u | panel;
+    for (int strokes = w * h / 10; strokes > 0; --strokes) {
+      int x = Int(0, w - 1), y = Int(0, h - 1);
+      const bool across = Chance(0.5);
+      for (int len = Int(1, 6); len > 0 && x < w && y < h; --len, across ? ++x : ++y)
+        image.set(x, y, 0xff000000u | ink);
+    }
+    return image;
+  }
+
   // A template cut from the image (so it matches there), changed in up to `changes` pixels, its
   // corners sometimes painted one colour so that it has a transparent colour.
   TemplatePtr Cut(const Image& image, int w, int h, int changes, int spread) {
@@ -367,6 +381,35 @@ TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
   EXPECT_GT(found, cases / 4);
   EXPECT_LT(found, cases * 9 / 10);
   EXPECT_GT(in_pass, templates / 2);  // the one-pass search is what is being checked here
+}
+
+// Exact colours over a large screen of text in two colours: the windows of the templates are
+// met everywhere, so templates leave the one-pass search (from a sample of the rows, or while it
+// runs) and are scanned directly; copies planted anywhere are still found first.
+TEST_P(FindPicRandom, ExactListsOverLargeTextScreensAgreeWithTheReference) {
+  RandomCases r(9);
+  int cases = 0, found = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t panel = r.Color(0), ink = r.Color(0);
+    const Image image = r.Text(r.Int(520, 600), r.Int(510, 540), panel, ink);
+    const Image other = r.Text(120, 120, panel, ink);
+    const double similarity = std::vector<double>{0.95, 0.9, 0.8}[r.Int(0, 2)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(2, 4); n > 0; --n) {
+      const int w = r.Int(10, 24), h = r.Int(8, 16);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      list.push_back(r.Chance(0.3) ? r.Cut(image, w, h, r.Int(0, k), 255) : r.Cut(other, w, h, 0, 255));
+    }
+    const int direction = r.Int(0, 3);
+    const Rect whole{0, 0, image.width - 1, image.height - 1};
+    const Match want = testing::ReferenceFindPic(image, whole, list, {}, similarity, direction);
+    ASSERT_EQ(FindPic(image, whole, list, {}, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, 0);
+  EXPECT_LT(found, cases);
 }
 
 }  // namespace
