@@ -60,7 +60,7 @@ class Findings {
         continue;
       }
       if (!Accepts(image_, p, t, ColorDelta{}, plan_.budgets[index])) {
-        CountCheck(std::size_t(index));
+        if (plan_.budgets[index] > 0) CountCheck(std::size_t(index));
         continue;
       }
       best_[index] = p;
@@ -80,7 +80,7 @@ class Findings {
   void EvictCommon(int row_step) {
     counting_ = false;
     for (std::size_t i = 0; i < checks_.size(); ++i) {
-      if (plan_.in_pass[i] && !ranges_[i].empty()) {
+      if (plan_.in_pass[i] && plan_.budgets[i] > 0 && !ranges_[i].empty()) {
         const PositionRange& r = ranges_[i];
         const std::int64_t positions = std::int64_t(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
         evicted_[i] = std::int64_t(checks_[i]) * row_step * CheckCost(i) > positions;
@@ -107,14 +107,22 @@ class Findings {
   int found() const { return found_; }
   const PositionRange& range(std::size_t index) const { return ranges_[index]; }
 
+  // Whether any template is still in the pass.
+  bool AnyInPass() const {
+    for (std::size_t i = 0; i < evicted_.size(); ++i)
+      if (plan_.in_pass[i] && !evicted_[i] && !ranges_[i].empty()) return true;
+    return false;
+  }
+
  private:
   static constexpr int kNone = 1 << 30;
 
   // A template whose windows keep turning up where it does not match (pieces of text in the
   // game's own font are everywhere on screen) costs a full check each time, counting up to
   // budget + 1 differences; once those checks cost more than the direct scan of the positions
-  // passed so far would have (about one pixel each), it leaves the pass. The direct scan then
+  // passed so far would have, it leaves the pass. The direct scan then
   // searches all its positions, so nothing is lost, and a template that has matched stays.
+  // Where one differing pixel rejects (budget 0) a check ends at once: those always stay.
   void CountCheck(std::size_t index) {
     ++checks_[index];
     if (best_[index] || checks_[index] < kFreeChecks) return;
@@ -123,8 +131,9 @@ class Findings {
   }
   // A failed full check, in positions of the direct scan: it reads pixels one at a time until
   // budget + 1 differ, where the scan compares 32 positions at once and proves most of them
-  // different in a few tests.
-  std::int64_t CheckCost(std::size_t index) const { return 16 * std::int64_t(plan_.budgets[index] + 1); }
+  // different over whole blocks and bands (measured: a check costs what the scan spends on
+  // about a hundred times budget + 1 positions; the bound leaves room for both to vary).
+  std::int64_t CheckCost(std::size_t index) const { return 64 * std::int64_t(plan_.budgets[index] + 1); }
 
   bool SameWindow(const std::uint32_t* window, const Template& t, int dx, int dy) const {
     const std::uint32_t* own = t.image().row(dy) + dx;
@@ -271,12 +280,14 @@ Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan&
   if (!plan.windows.empty()) {
     // Over a large area, a sample of the rows first shows which templates' windows are common
     // on this screen; those are scanned directly instead.
-    if (std::int64_t(area.width()) * area.height() >= kSampledArea) {
+    bool some_budget = false;  // where one differing pixel rejects, a check is cheap
+    for (std::size_t i = 0; i < plan.templates.size(); ++i) some_budget = some_budget || (plan.in_pass[i] && plan.budgets[i] > 0);
+    if (some_budget && std::int64_t(area.width()) * area.height() >= kSampledArea) {
       findings.StartCounting();
       pass(kSampleRowStep);
       findings.EvictCommon(kSampleRowStep);
     }
-    pass(1);
+    if (findings.AnyInPass()) pass(1);
   }
   // Templates left out of the pass, or evicted from it, that come before its answer, scanned
   // directly.

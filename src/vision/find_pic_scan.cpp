@@ -688,9 +688,11 @@ Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelt
   // Over a small area of exact colours the cells serve better than the strips.
   const bool use_strips =
       area && (!delta.zero() || std::int64_t(area->width()) * area->height() >= 65536);
-  if (area) {
+  if (area && use_strips) {
+    ComputeStripRanges(image, *area, strips);
+    TileRangesFromStrips(strips, tiles);
+  } else if (area) {
     ComputeTileRanges(image, *area, tiles);
-    if (use_strips) ComputeStripRanges(image, *area, strips);
   }
   bool have_ranges = false;
   std::vector<ScanEntry> useful;

@@ -4,40 +4,96 @@
 #include <cstring>
 
 #include "vision/lanes.h"
+#include "vision/simd_level.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVO_X86 1
+#endif
 
 namespace orvo::vision::detail {
 namespace {
 
-// row[x] = min(row[x], below[x]) for `count` bytes, 16 at a time (the padding takes the rest).
-void MinInto(std::uint8_t* row, const std::uint8_t* below, std::ptrdiff_t count) {
-  for (std::ptrdiff_t x = 0; x < count; x += 16) {
-    U8x16 a, b;
-    std::memcpy(&a, row + x, 16);
-    std::memcpy(&b, below + x, 16);
-    a = b < a ? b : a;
-    std::memcpy(row + x, &a, 16);
+// One row of pixels into the single rows' planes: blue, green and red.
+void SplitRowPortable(const std::uint32_t* row, int from, int width, std::uint8_t* b,
+                      std::uint8_t* g, std::uint8_t* r) {
+  for (int x = from; x < width; ++x) {
+    const std::uint32_t p = row[x];
+    b[x] = std::uint8_t(p);
+    g[x] = std::uint8_t(p >> 8);
+    r[x] = std::uint8_t(p >> 16);
   }
 }
 
-// One row of pixels into planes of blue, green and red, and of 255 minus each: the strips'
-// planes one row high.
-void Deinterleave(const std::uint32_t* row, int width, std::ptrdiff_t at, std::uint8_t* const* planes) {
-  std::uint8_t* b = planes[0] + at;
-  std::uint8_t* nb = planes[1] + at;
-  std::uint8_t* g = planes[2] + at;
-  std::uint8_t* ng = planes[3] + at;
-  std::uint8_t* r = planes[4] + at;
-  std::uint8_t* nr = planes[5] + at;
-  for (int x = 0; x < width; ++x) {
-    const std::uint32_t p = row[x];
-    b[x] = std::uint8_t(p);
-    nb[x] = std::uint8_t(~p);
-    g[x] = std::uint8_t(p >> 8);
-    ng[x] = std::uint8_t(~p >> 8);
-    r[x] = std::uint8_t(p >> 16);
-    nr[x] = std::uint8_t(~p >> 16);
+#ifdef ORVO_X86
+// One channel of 32 pixels (four loads): masked out of each pixel, packed to bytes (which leaves
+// the loads' bytes in the order of the 128-bit halves) and put back in order.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i ChannelOf32(const __m256i* p, int shift) {
+  const __m256i low_byte = _mm256_set1_epi32(0xff);
+  const __m128i count = _mm_cvtsi32_si128(shift);
+  __m256i c[4];
+  for (int k = 0; k < 4; ++k) c[k] = _mm256_and_si256(_mm256_srl_epi32(p[k], count), low_byte);
+  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(c[0], c[1]), _mm256_packus_epi32(c[2], c[3]));
+  return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+[[gnu::target("avx2")]] void SplitRowAvx2(const std::uint32_t* row, int width, std::uint8_t* b,
+                                          std::uint8_t* g, std::uint8_t* r) {
+  int x = 0;
+  for (; x + 32 <= width; x += 32) {
+    __m256i p[4];
+    for (int k = 0; k < 4; ++k) p[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + x), ChannelOf32(p, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + x), ChannelOf32(p, 8));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + x), ChannelOf32(p, 16));
+  }
+  SplitRowPortable(row, x, width, b, g, r);
+}
+#endif
+
+// The strips' planes of one channel from its single rows: per row the minimum, and 255 minus the
+// maximum, over the row and the kStripHeight - 1 rows below (those that exist), sizeof(U8)
+// columns at a time (a row's padding takes what passes its end).
+template <int W>
+[[gnu::always_inline]] inline void StripsOfChannel(const std::uint8_t* single, std::uint8_t* low,
+                                                   std::uint8_t* high_complement, int width,
+                                                   int height, std::ptrdiff_t stride) {
+  using U8 = typename Lanes<W>::U8;
+  constexpr int N = int(sizeof(U8));
+  for (int y = 0; y < height; ++y) {
+    const int rows = std::min(kStripHeight, height - y);
+    const std::uint8_t* top = single + y * stride;
+    for (std::ptrdiff_t x = 0; x < width; x += N) {
+      U8 lo, hi;
+      std::memcpy(&lo, top + x, N);
+      hi = lo;
+      for (int k = 1; k < rows; ++k) {
+        U8 v;
+        std::memcpy(&v, top + k * stride + x, N);
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+      }
+      hi = ~hi;
+      std::memcpy(low + y * stride + x, &lo, N);
+      std::memcpy(high_complement + y * stride + x, &hi, N);
+    }
   }
 }
+
+template <int W>
+[[gnu::always_inline]] inline void Strips(StripRanges& r) {
+  const std::uint8_t* single = r.single();
+  std::uint8_t* planes = r.bytes.data();
+  for (int c = 0; c < StripRanges::kSinglePlanes; ++c)
+    StripsOfChannel<W>(single + c * r.plane_size, planes + 2 * c * r.plane_size,
+                       planes + (2 * c + 1) * r.plane_size, r.width, r.height, r.stride);
+}
+
+void StripsPortable(StripRanges& r) { Strips<4>(r); }
+#ifdef ORVO_X86
+[[gnu::target("sse2")]] void StripsSse2(StripRanges& r) { Strips<4>(r); }
+[[gnu::target("avx2")]] void StripsAvx2(StripRanges& r) { Strips<8>(r); }
+#endif
 
 // The share of sampled strips above each value, per plane: about 16 000 strips spread evenly.
 void Sample(StripRanges& r) {
@@ -74,21 +130,26 @@ void ComputeStripRanges(const Image& image, const Rect& area, StripRanges& r) {
   r.bytes.resize(std::size_t(r.plane_size) * (StripRanges::kPlanes + StripRanges::kSinglePlanes) +
                  StripRanges::kPadding);
   if (r.width <= 0 || r.height <= 0) return;
-  constexpr int kPlanes = StripRanges::kPlanes;
-  std::uint8_t* planes[kPlanes];
-  for (int p = 0; p < kPlanes; ++p) planes[p] = r.bytes.data() + p * r.plane_size;
-  for (int y = 0; y < r.height; ++y)
-    Deinterleave(image.row(area.y1 + y) + area.x1, r.width, y * r.stride, planes);
-  // The single rows' planes are the channels as they are, before the strips' minimums.
-  std::uint8_t* single = r.bytes.data() + kPlanes * r.plane_size;
-  for (int c = 0; c < StripRanges::kSinglePlanes; ++c)
-    std::memcpy(single + c * r.plane_size, planes[2 * c], std::size_t(r.plane_size));
-  // Minimum over 2, then 4, then 8 rows, in place from the top (the rows below are still the
-  // previous step's); strips cut short at the bottom keep the rows that exist.
-  for (int p = 0; p < kPlanes; ++p)
-    for (int span = 1; span < kStripHeight; span *= 2)
-      for (int y = 0; y + span < r.height; ++y)
-        MinInto(planes[p] + y * r.stride, planes[p] + (y + span) * r.stride, r.width);
+  const SimdLevel level = CurrentSimdLevel();
+  std::uint8_t* single = r.bytes.data() + StripRanges::kPlanes * r.plane_size;
+  for (int y = 0; y < r.height; ++y) {
+    const std::uint32_t* row = image.row(area.y1 + y) + area.x1;
+    std::uint8_t* b = single + y * r.stride;
+#ifdef ORVO_X86
+    if (level == SimdLevel::kAvx2) {
+      SplitRowAvx2(row, r.width, b, b + r.plane_size, b + 2 * r.plane_size);
+      continue;
+    }
+#endif
+    SplitRowPortable(row, 0, r.width, b, b + r.plane_size, b + 2 * r.plane_size);
+  }
+#ifdef ORVO_X86
+  if (level == SimdLevel::kAvx2) StripsAvx2(r);
+  else if (level == SimdLevel::kSse2) StripsSse2(r);
+  else StripsPortable(r);
+#else
+  StripsPortable(r);
+#endif
   Sample(r);
 }
 

@@ -1,6 +1,7 @@
 #include "vision/tile_ranges.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "vision/lanes.h"
 #include "vision/simd_level.h"
@@ -54,14 +55,9 @@ template <int W>
   }
 }
 
-template <int W>
-[[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, TileRanges& r) {
-  // Per call, not per thread (see scratch_pool.h).
-  const std::size_t tiles = std::size_t(r.columns) * r.rows;
-  std::vector<std::uint32_t> tile_low(tiles), tile_high(tiles);
-  for (int j = 0; j < r.rows; ++j)
-    TileRow<W>(image, area, j, tile_low.data() + std::size_t(j) * r.columns,
-               tile_high.data() + std::size_t(j) * r.columns, r.columns);
+// The squares of 2 x 2 tiles from the tiles' own ranges.
+void Squares(const std::vector<std::uint32_t>& tile_low, const std::vector<std::uint32_t>& tile_high,
+             TileRanges& r) {
   for (int j = 0; j < r.rows; ++j) {
     const int below = j + 1 < r.rows ? 1 : 0;
     for (int i = 0; i < r.columns; ++i) {
@@ -72,6 +68,17 @@ template <int W>
       r.high[a] = ByteMax(ByteMax(tile_high[a], tile_high[b]), ByteMax(tile_high[c], tile_high[d]));
     }
   }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void Compute(const Image& image, const Rect& area, TileRanges& r) {
+  // Per call, not per thread (see scratch_pool.h).
+  const std::size_t tiles = std::size_t(r.columns) * r.rows;
+  std::vector<std::uint32_t> tile_low(tiles), tile_high(tiles);
+  for (int j = 0; j < r.rows; ++j)
+    TileRow<W>(image, area, j, tile_low.data() + std::size_t(j) * r.columns,
+               tile_high.data() + std::size_t(j) * r.columns, r.columns);
+  Squares(tile_low, tile_high, r);
 }
 
 using ComputeFunction = void (*)(const Image&, const Rect&, TileRanges&);
@@ -86,9 +93,20 @@ void ComputePortable(const Image& image, const Rect& area, TileRanges& r) { Comp
 }
 #endif
 
-}  // namespace
+// out[x] = min(in[x], in[x + step]) for x below `count` (rounded up to 16: `in` must reach
+// count + step + 15, `out` count + 15).
+void LeastOfPairs(const std::uint8_t* in, int step, int count, std::uint8_t* out) {
+  for (int x = 0; x < count; x += 16) {
+    U8x16 a, b;
+    std::memcpy(&a, in + x, 16);
+    std::memcpy(&b, in + x + step, 16);
+    a = b < a ? b : a;
+    std::memcpy(out + x, &a, 16);
+  }
+}
 
-void ComputeTileRanges(const Image& image, const Rect& area, TileRanges& r) {
+// Sizes `r` for `area` and marks the entries past the last square.
+bool Prepare(const Rect& area, TileRanges& r) {
   r.x0 = area.x1;
   r.y0 = area.y1;
   r.columns = (area.width() + kTileSide - 1) / kTileSide;
@@ -99,7 +117,72 @@ void ComputeTileRanges(const Image& image, const Rect& area, TileRanges& r) {
   // Past the end: the widest range, which proves nothing.
   std::fill(r.low.begin() + std::ptrdiff_t(squares), r.low.end(), 0u);
   std::fill(r.high.begin() + std::ptrdiff_t(squares), r.high.end(), 0xffffffffu);
-  if (squares == 0) return;
+  return squares > 0;
+}
+
+}  // namespace
+
+void TileRangesFromStrips(const StripRanges& s, TileRanges& r) {
+  if (!Prepare(Rect{s.x0, s.y0, s.x0 + s.width - 1, s.y0 + s.height - 1}, r)) return;
+  // Plane by plane, as bytes: a tile's value is the least of the strips along its top row (each
+  // strip reaches down over the tile's rows, cut short where the area ends), then a square's the
+  // least of its four tiles. The planes hold minimums and complemented maximums alike, so the
+  // least is what every plane wants.
+  const int columns = r.columns, rows = r.rows;
+  const std::size_t tiles = std::size_t(columns) * rows;
+  // Per call, not per thread (see scratch_pool.h); a few kilobytes.
+  std::vector<std::uint8_t> work(std::size_t(s.stride) * 3), tile(tiles), square(tiles * StripRanges::kPlanes);
+  for (int p = 0; p < StripRanges::kPlanes; ++p) {
+    for (int j = 0; j < rows; ++j) {
+      // Least of 2, 4, then 8 neighbours from each column; the row's padding takes the reads past
+      // its end, and a tile cut short at the right is worked out from the columns it has.
+      const std::uint8_t* strip = s.bytes.data() + p * s.plane_size + std::ptrdiff_t(j) * kTileSide * s.stride;
+      std::uint8_t* two = work.data();
+      std::uint8_t* four = two + s.stride;
+      std::uint8_t* eight = four + s.stride;
+      LeastOfPairs(strip, 1, s.width + 8, two);
+      LeastOfPairs(two, 2, s.width + 4, four);
+      LeastOfPairs(four, 4, s.width, eight);
+      std::uint8_t* out = tile.data() + std::size_t(j) * columns;
+      for (int i = 0; i < columns; ++i) out[i] = eight[i * kTileSide];
+      if (const int left = (columns - 1) * kTileSide; s.width - left < kTileSide)
+        out[columns - 1] = *std::min_element(strip + left, strip + s.width);
+    }
+    std::uint8_t* sq = square.data() + std::size_t(p) * tiles;
+    for (int j = 0; j < rows; ++j) {
+      const std::uint8_t* top = tile.data() + std::size_t(j) * columns;
+      const std::uint8_t* below = j + 1 < rows ? top + columns : top;
+      std::uint8_t* out = sq + std::size_t(j) * columns;
+      int i = 0;
+      for (; i + 16 < columns; i += 16) {
+        U8x16 a, b, c, d;
+        std::memcpy(&a, top + i, 16);
+        std::memcpy(&b, top + i + 1, 16);
+        std::memcpy(&c, below + i, 16);
+        std::memcpy(&d, below + i + 1, 16);
+        a = b < a ? b : a;
+        c = d < c ? d : c;
+        a = c < a ? c : a;
+        std::memcpy(out + i, &a, 16);
+      }
+      for (; i + 1 < columns; ++i)
+        out[i] = std::min(std::min(top[i], top[i + 1]), std::min(below[i], below[i + 1]));
+      out[columns - 1] = std::min(top[columns - 1], below[columns - 1]);
+    }
+  }
+  for (std::size_t a = 0; a < tiles; ++a) {
+    std::uint32_t low = 0, high = 0xff000000u;
+    for (int c = 0; c < 3; ++c) {
+      low |= std::uint32_t(square[std::size_t(2 * c) * tiles + a]) << (8 * c);
+      high |= std::uint32_t(255 - square[std::size_t(2 * c + 1) * tiles + a]) << (8 * c);
+    }
+    r.low[a] = low;
+    r.high[a] = high;
+  }
+}
+
+void ComputeTileRanges(const Image& image, const Rect& area, TileRanges& r) {
+  if (!Prepare(area, r)) return;
   ComputeFunction compute = ComputePortable;
 #if defined(__x86_64__) || defined(__i386__)
   switch (CurrentSimdLevel()) {

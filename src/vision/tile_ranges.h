@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "vision/image.h"
+#include "vision/strip_ranges.h"
 
 namespace orvo::vision::detail {
 
@@ -29,5 +30,8 @@ struct TileRanges {
 
 // The ranges over `area` (already clipped to the image), into `out`, whose memory is reused.
 void ComputeTileRanges(const Image& image, const Rect& area, TileRanges& out);
+// The same from the strips of the area, at a fraction of the cost (the strips hold the ranges
+// down every column already). Alpha is left out: 0 in the minimums, 0xff in the maximums.
+void TileRangesFromStrips(const StripRanges& strips, TileRanges& out);
 
 }  // namespace orvo::vision::detail
