@@ -435,12 +435,23 @@ template <int W, bool full>
         const std::uint8_t* at = base + offset[i];
         const std::uint8_t* bounds = bound + i * 6 * Tests::kByteLanes;
         U8 differs = {};
-        for (int c = 0; c < 3; ++c) {
-          U8 v, low, high;
-          std::memcpy(&v, at + c * plane, N);
-          std::memcpy(&low, bounds + 2 * c * Tests::kByteLanes, N);
-          std::memcpy(&high, bounds + (2 * c + 1) * Tests::kByteLanes, N);
-          differs |= (U8)(v < low) | (U8)(v > high);
+        if (tests.exact) {  // the lowest value that matches is the only one
+          U8 same = ~differs;
+          for (int c = 0; c < 3; ++c) {
+            U8 v, value;
+            std::memcpy(&v, at + c * plane, N);
+            std::memcpy(&value, bounds + 2 * c * Tests::kByteLanes, N);
+            same &= (U8)(v == value);
+          }
+          differs = ~same;
+        } else {
+          for (int c = 0; c < 3; ++c) {
+            U8 v, low, high;
+            std::memcpy(&v, at + c * plane, N);
+            std::memcpy(&low, bounds + 2 * c * Tests::kByteLanes, N);
+            std::memcpy(&high, bounds + (2 * c + 1) * Tests::kByteLanes, N);
+            differs |= (U8)(v < low) | (U8)(v > high);
+          }
         }
         count -= differs;
       } else {
