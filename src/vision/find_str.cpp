@@ -97,13 +97,13 @@ constexpr std::size_t kVectorRanges = 16;
 
 // The region's ink as bits, made a row at a time as the search comes to it: bit i of byte j of a
 // row is column 8j + i, and at least 8 zero bytes follow each row's last column, so that 8 bytes
-// can be read from the byte of any column.
+// can be read from the byte of any column. Rows are written a 64-bit word at a time.
 struct Ink {
   const Image* image = nullptr;
   Rect area;
   int width = 0, height = 0;
-  int stride = 0;  // bytes per row, a multiple of 8
-  std::uint8_t* bits = nullptr;
+  int words = 0;  // per row: those the columns fill, and one more
+  std::uint64_t* bits = nullptr;
   int* row_ink = nullptr;  // ink pixels per row
   int ready = 0;           // rows made so far
   // The colours: bounds for the vector instructions, or tables.
@@ -111,16 +111,11 @@ struct Ink {
   int ranges = 0;
   std::span<const ChannelTables> tables;
 
-  const std::uint8_t* row(int y) const { return bits + std::size_t(y) * stride; }
-  const std::uint32_t* source(int y) const { return image->row(area.y1 + y) + area.x1; }
-  // Clears what follows the row's last full byte of columns and counts the row's ink.
-  [[gnu::always_inline]] void Finish(int y, int made_bytes) {
-    std::uint8_t* target = bits + std::size_t(y) * stride;
-    std::memset(target + made_bytes, 0, std::size_t(stride - made_bytes));
-    int count = 0;
-    for (int i = 0; i < stride; i += 8) count += std::popcount(Load64(target + i));
-    row_ink[y] = count;
+  const std::uint8_t* row(int y) const {
+    return reinterpret_cast<const std::uint8_t*>(bits + std::size_t(y) * words);
   }
+  std::uint64_t* target(int y) { return bits + std::size_t(y) * words; }
+  const std::uint32_t* source(int y) const { return image->row(area.y1 + y) + area.x1; }
 };
 
 bool InBounds(std::uint32_t p, const Bounds& b) {
@@ -137,34 +132,58 @@ bool InkByBounds(const Ink& ink, std::uint32_t p) {
   return false;
 }
 
+// The ink of up to 8 pixels by the tables, as bits.
+unsigned InkByTables(const Ink& ink, const std::uint32_t* source, int n) {
+  unsigned m = 0;
+  for (int j = 0; j < n; ++j) {
+    std::uint64_t any = 0;
+    for (const ChannelTables& t : ink.tables) any |= t.Ink(source[j]);
+    m |= unsigned(any != 0) << j;
+  }
+  return m;
+}
+
 void RowsByTables(Ink& ink, int to) {
   for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
-    std::uint8_t* target = ink.bits + std::size_t(y) * ink.stride;
-    const int bytes = (ink.width + 7) / 8;
-    for (int i = 0; i < bytes; ++i) {
-      const int n = std::min(8, ink.width - 8 * i);
-      unsigned m = 0;
-      for (int j = 0; j < n; ++j) {
-        std::uint64_t any = 0;
-        for (const ChannelTables& t : ink.tables) any |= t.Ink(source[8 * i + j]);
-        m |= unsigned(any != 0) << j;
+    std::uint64_t* target = ink.target(y);
+    int count = 0;
+    for (int i = 0; i < ink.words; ++i) {
+      std::uint64_t word = 0;
+      for (int j = 0; j < 8 && 64 * i + 8 * j < ink.width; ++j) {
+        const int x = 64 * i + 8 * j;
+        word |= std::uint64_t(InkByTables(ink, source + x, std::min(8, ink.width - x))) << (8 * j);
       }
-      target[i] = std::uint8_t(m);
+      target[i] = word;
+      count += std::popcount(word);
     }
-    ink.Finish(y, bytes);
+    ink.row_ink[y] = count;
   }
 }
 
 #if ORVO_X86
+// Per 32-bit lane: all ones where the pixel lies in some range.
 template <bool kOne>
-[[gnu::target("sse2"), gnu::always_inline]] inline unsigned Ink4(__m128i v, const __m128i* low,
-                                                                 const __m128i* high, int ranges) {
+[[gnu::target("sse2"), gnu::always_inline]] inline __m128i Ink4(const std::uint32_t* p,
+                                                                const __m128i* low,
+                                                                const __m128i* high, int ranges) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i m = _mm_cmpeq_epi32(_mm_min_epu8(_mm_max_epu8(v, low[0]), high[0]), v);
   if (!kOne)
     for (int i = 1; i < ranges; ++i)
       m = _mm_or_si128(m, _mm_cmpeq_epi32(_mm_min_epu8(_mm_max_epu8(v, low[i]), high[i]), v));
-  return unsigned(_mm_movemask_ps(_mm_castsi128_ps(m)));
+  return m;
+}
+
+template <bool kOne>
+[[gnu::target("sse2"), gnu::always_inline]] inline unsigned Ink16(const std::uint32_t* p,
+                                                                  const __m128i* low,
+                                                                  const __m128i* high, int ranges) {
+  const __m128i a =
+      _mm_packs_epi32(Ink4<kOne>(p, low, high, ranges), Ink4<kOne>(p + 4, low, high, ranges));
+  const __m128i b =
+      _mm_packs_epi32(Ink4<kOne>(p + 8, low, high, ranges), Ink4<kOne>(p + 12, low, high, ranges));
+  return unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 
 template <bool kOne>
@@ -174,34 +193,73 @@ template <bool kOne>
     low[i] = _mm_set1_epi32(int(ink.bounds[i].low));
     high[i] = _mm_set1_epi32(int(ink.bounds[i].high));
   }
-  const int full = ink.width / 8, rest = ink.width % 8;
+  const int full = ink.width / 4;  // groups of 4 columns
   for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
-    std::uint8_t* target = ink.bits + std::size_t(y) * ink.stride;
-    for (int i = 0; i < full; ++i) {
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 8 * i));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 8 * i + 4));
-      target[i] = std::uint8_t(Ink4<kOne>(a, low, high, ink.ranges) |
-                               Ink4<kOne>(b, low, high, ink.ranges) << 4);
+    std::uint64_t* target = ink.target(y);
+    int count = 0, g = 0, i = 0;
+    for (; g + 16 <= full; g += 16, ++i) {
+      const std::uint32_t* p = source + 4 * g;
+      const std::uint64_t word = Ink16<kOne>(p, low, high, ink.ranges) |
+                                 std::uint64_t(Ink16<kOne>(p + 16, low, high, ink.ranges)) << 16 |
+                                 std::uint64_t(Ink16<kOne>(p + 32, low, high, ink.ranges)) << 32 |
+                                 std::uint64_t(Ink16<kOne>(p + 48, low, high, ink.ranges)) << 48;
+      target[i] = word;
+      count += std::popcount(word);
     }
-    if (rest) {
-      unsigned m = 0;
-      for (int j = 0; j < rest; ++j) m |= unsigned(InkByBounds(ink, source[8 * full + j])) << j;
-      target[full] = std::uint8_t(m);
-    }
-    ink.Finish(y, full + (rest != 0));
+    // The row's last columns, fewer than 64.
+    std::uint64_t word = 0;
+    int shift = 0;
+    for (; g < full; ++g, shift += 4)
+      word |= std::uint64_t(_mm_movemask_ps(
+                  _mm_castsi128_ps(Ink4<kOne>(source + 4 * g, low, high, ink.ranges))))
+              << shift;
+    for (int x = 4 * full; x < ink.width; ++x, ++shift)
+      word |= std::uint64_t(InkByBounds(ink, source[x])) << shift;
+    target[i++] = word;
+    count += std::popcount(word);
+    for (; i < ink.words; ++i) target[i] = 0;
+    ink.row_ink[y] = count;
   }
 }
 
 template <bool kOne>
-[[gnu::target("avx2"), gnu::always_inline]] inline unsigned Ink8(__m256i v, const __m256i* low,
-                                                                 const __m256i* high, int ranges) {
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Ink8(__m256i v, const __m256i* low,
+                                                                const __m256i* high, int ranges) {
   __m256i m = _mm256_cmpeq_epi32(_mm256_min_epu8(_mm256_max_epu8(v, low[0]), high[0]), v);
   if (!kOne)
     for (int i = 1; i < ranges; ++i)
       m = _mm256_or_si256(
           m, _mm256_cmpeq_epi32(_mm256_min_epu8(_mm256_max_epu8(v, low[i]), high[i]), v));
-  return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(m)));
+  return m;
+}
+
+// The ink of 32 pixels as bits: the lanes packed to bytes (which mixes the halves of the
+// registers, put back in order by one permutation).
+template <bool kOne>
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Ink32(const __m256i* v,
+                                                                       const __m256i* low,
+                                                                       const __m256i* high,
+                                                                       int ranges) {
+  const __m256i a =
+      _mm256_packs_epi32(Ink8<kOne>(v[0], low, high, ranges), Ink8<kOne>(v[1], low, high, ranges));
+  const __m256i b =
+      _mm256_packs_epi32(Ink8<kOne>(v[2], low, high, ranges), Ink8<kOne>(v[3], low, high, ranges));
+  const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b),
+                                                    _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+  return std::uint32_t(_mm256_movemask_epi8(bytes));
+}
+
+template <bool kOne>
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Ink32(const std::uint32_t* p,
+                                                                       const __m256i* low,
+                                                                       const __m256i* high,
+                                                                       int ranges) {
+  const __m256i v[4] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 24))};
+  return Ink32<kOne>(v, low, high, ranges);
 }
 
 template <bool kOne>
@@ -211,23 +269,38 @@ template <bool kOne>
     low[i] = _mm256_set1_epi32(int(ink.bounds[i].low));
     high[i] = _mm256_set1_epi32(int(ink.bounds[i].high));
   }
-  const int full = ink.width / 8, rest = ink.width % 8;
-  // The last columns of a row, read without touching the pixels after them.
-  const __m256i tail =
-      _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const int blocks = ink.width / 32, rest = ink.width % 32;  // blocks of 32 columns
+  // The row's last columns, read without touching the pixels after them.
+  __m256i tail[4];
+  for (int j = 0; j < 4; ++j)
+    tail[j] = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest - 8 * j),
+                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
   for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
-    std::uint8_t* target = ink.bits + std::size_t(y) * ink.stride;
-    for (int i = 0; i < full; ++i)
-      target[i] = std::uint8_t(
-          Ink8<kOne>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + 8 * i)), low,
-                     high, ink.ranges));
-    if (rest) {
-      const __m256i v =
-          _mm256_maskload_epi32(reinterpret_cast<const int*>(source + 8 * full), tail);
-      target[full] = std::uint8_t(Ink8<kOne>(v, low, high, ink.ranges) & ((1u << rest) - 1));
+    std::uint64_t* target = ink.target(y);
+    int count = 0, b = 0, i = 0;
+    for (; b + 2 <= blocks; b += 2, ++i) {
+      const std::uint32_t* p = source + 32 * b;
+      const std::uint64_t word = Ink32<kOne>(p, low, high, ink.ranges) |
+                                 std::uint64_t(Ink32<kOne>(p + 32, low, high, ink.ranges)) << 32;
+      target[i] = word;
+      count += std::popcount(word);
     }
-    ink.Finish(y, full + (rest != 0));
+    // Fewer than 64 columns left.
+    std::uint64_t word = 0;
+    if (b < blocks) word = Ink32<kOne>(source + 32 * b++, low, high, ink.ranges);
+    if (rest) {
+      const int* p = reinterpret_cast<const int*>(source + 32 * b);
+      const __m256i v[4] = {
+          _mm256_maskload_epi32(p, tail[0]), _mm256_maskload_epi32(p + 8, tail[1]),
+          _mm256_maskload_epi32(p + 16, tail[2]), _mm256_maskload_epi32(p + 24, tail[3])};
+      word |= std::uint64_t(Ink32<kOne>(v, low, high, ink.ranges) & ((1u << rest) - 1))
+              << (b % 2 * 32);
+    }
+    target[i++] = word;
+    count += std::popcount(word);
+    if (i < ink.words) target[i] = 0;  // the one word left (see Ink)
+    ink.row_ink[y] = count;
   }
 }
 #endif
@@ -236,6 +309,8 @@ template <bool kOne>
 template <SimdLevel L>
 [[gnu::always_inline]] inline void MakeRows(Ink& ink, int rows) {
   if (rows <= ink.ready) return;
+  // A few rows at a time: each call costs the set-up of the colours.
+  rows = std::min(ink.height, std::max(rows, ink.ready + 4));
   if (L == SimdLevel::kPortable || ink.tables.size()) {
     RowsByTables(ink, rows);
   } else {
@@ -266,10 +341,9 @@ struct ColumnSums {
 };
 
 [[gnu::always_inline]] inline void AddRow(const Ink& ink, int y, int delta, int* sums) {
-  const std::uint8_t* row = ink.row(y);
-  for (int i = 0; i < ink.stride; i += 8)
-    for (std::uint64_t m = Load64(row + i); m; m &= m - 1)
-      sums[8 * i + std::countr_zero(m)] += delta;
+  const std::uint64_t* row = ink.bits + std::size_t(y) * ink.words;
+  for (int i = 0; i < ink.words; ++i)
+    for (std::uint64_t m = row[i]; m; m &= m - 1) sums[64 * i + std::countr_zero(m)] += delta;
 }
 
 [[gnu::always_inline]] inline void SumBand(const Ink& ink, int y, int h, ColumnSums& c) {
@@ -363,11 +437,11 @@ template <SimdLevel L>
   ink.area = area;
   ink.width = area.width();
   ink.height = area.height();
-  ink.stride = ((ink.width + 7) / 8 + 8 + 7) / 8 * 8;
-  Scratch<std::uint64_t, 1536> bits(std::size_t(ink.stride / 8) * ink.height);
+  ink.words = (ink.width + 63) / 64 + 1;
+  Scratch<std::uint64_t, 1536> bits(std::size_t(ink.words) * ink.height);
   Scratch<int, 1024> row_ink(std::size_t(ink.height));
   Scratch<int, 2048> sums(std::size_t(ink.width));
-  ink.bits = reinterpret_cast<std::uint8_t*>(bits.get());
+  ink.bits = bits.get();
   ink.row_ink = row_ink.get();
   std::vector<ChannelTables> tables;
   if (L == SimdLevel::kPortable || colours.size() > kVectorRanges) {
