@@ -65,9 +65,6 @@ PackedPattern PackPattern(const Glyph& glyph) {
         ++p.row_ink[std::size_t(y)];
         ++p.ink;
       }
-  for (int y = 0; y < glyph.height; ++y) p.rows_by_ink.push_back(y);
-  std::stable_sort(p.rows_by_ink.begin(), p.rows_by_ink.end(),
-                   [&](int a, int b) { return p.row_ink[std::size_t(a)] > p.row_ink[std::size_t(b)]; });
   const int last = glyph.width - (p.pieces - 1) * PackedPattern::kPiece;
   p.last_mask = (std::uint64_t(1) << last) - 1;
   return p;

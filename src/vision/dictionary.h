@@ -50,7 +50,6 @@ struct PackedPattern {
   std::vector<std::uint64_t> bits;  // height × pieces, the columns past the width clear
   std::uint64_t last_mask = 0;      // the columns of a row's last piece
   std::vector<int> row_ink;         // per row
-  std::vector<int> rows_by_ink;     // the rows, most ink first
   int ink = 0;
 };
 

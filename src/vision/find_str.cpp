@@ -95,10 +95,7 @@ struct ChannelTables {
 // looked up in tables.
 constexpr std::size_t kVectorRanges = 16;
 
-// A row not made yet counts as holding more ink than any pattern's row: it proves nothing.
-constexpr int kUnmade = 1 << 30;
-
-// The region's ink as bits, each row made only when the search needs it: bit i of byte j of a
+// The region's ink as bits, made a row at a time as the search comes to it: bit i of byte j of a
 // row is column 8j + i, and at least 8 zero bytes follow each row's last column, so that 8 bytes
 // can be read from the byte of any column. Rows are written a 64-bit word at a time.
 struct Ink {
@@ -107,14 +104,11 @@ struct Ink {
   int width = 0, height = 0;
   int words = 0;  // per row: those the columns fill, and one more
   std::uint64_t* bits = nullptr;
-  int* row_ink = nullptr;  // ink pixels per row, kUnmade for a row not made yet
+  int* row_ink = nullptr;  // ink pixels per row
+  int ready = 0;           // rows made so far
   // The colours: bounds for the vector instructions, or tables.
   Bounds bounds[kVectorRanges];
   int ranges = 0;
-  // The bounds over 8 lanes (low, high), and which lanes of the last 32 columns of a row lie in
-  // the region: set once per search, read by the vector code with unaligned loads.
-  std::uint32_t lanes[kVectorRanges][2][8];
-  std::int32_t tail[4][8];
   std::span<const ChannelTables> tables;
 
   const std::uint8_t* row(int y) const {
@@ -149,8 +143,8 @@ unsigned InkByTables(const Ink& ink, const std::uint32_t* source, int n) {
   return m;
 }
 
-void RowsByTables(Ink& ink, int from, int to) {
-  for (int y = from; y < to; ++y) {
+void RowsByTables(Ink& ink, int to) {
+  for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
     std::uint64_t* target = ink.target(y);
     int count = 0;
@@ -169,45 +163,47 @@ void RowsByTables(Ink& ink, int from, int to) {
 
 #if ORVO_X86
 // Per 32-bit lane: all ones where the pixel lies in some range.
-[[gnu::target("sse2"), gnu::always_inline]] inline __m128i Load4(const void* p) {
-  return _mm_loadu_si128(static_cast<const __m128i*>(p));
-}
-
 template <bool kOne>
 [[gnu::target("sse2"), gnu::always_inline]] inline __m128i Ink4(const std::uint32_t* p,
-                                                                const Ink& ink) {
-  const __m128i v = Load4(p);
-  __m128i m = _mm_cmpeq_epi32(
-      _mm_min_epu8(_mm_max_epu8(v, Load4(ink.lanes[0][0])), Load4(ink.lanes[0][1])), v);
+                                                                const __m128i* low,
+                                                                const __m128i* high, int ranges) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  __m128i m = _mm_cmpeq_epi32(_mm_min_epu8(_mm_max_epu8(v, low[0]), high[0]), v);
   if (!kOne)
-    for (int i = 1; i < ink.ranges; ++i)
-      m = _mm_or_si128(
-          m, _mm_cmpeq_epi32(
-                 _mm_min_epu8(_mm_max_epu8(v, Load4(ink.lanes[i][0])), Load4(ink.lanes[i][1])), v));
+    for (int i = 1; i < ranges; ++i)
+      m = _mm_or_si128(m, _mm_cmpeq_epi32(_mm_min_epu8(_mm_max_epu8(v, low[i]), high[i]), v));
   return m;
 }
 
 template <bool kOne>
 [[gnu::target("sse2"), gnu::always_inline]] inline unsigned Ink16(const std::uint32_t* p,
-                                                                  const Ink& ink) {
-  const __m128i a = _mm_packs_epi32(Ink4<kOne>(p, ink), Ink4<kOne>(p + 4, ink));
-  const __m128i b = _mm_packs_epi32(Ink4<kOne>(p + 8, ink), Ink4<kOne>(p + 12, ink));
+                                                                  const __m128i* low,
+                                                                  const __m128i* high, int ranges) {
+  const __m128i a =
+      _mm_packs_epi32(Ink4<kOne>(p, low, high, ranges), Ink4<kOne>(p + 4, low, high, ranges));
+  const __m128i b =
+      _mm_packs_epi32(Ink4<kOne>(p + 8, low, high, ranges), Ink4<kOne>(p + 12, low, high, ranges));
   return unsigned(_mm_movemask_epi8(_mm_packs_epi16(a, b)));
 }
 
 template <bool kOne>
-[[gnu::target("sse2")]] void RowsSse2(Ink& ink, int from, int to) {
+[[gnu::target("sse2")]] void RowsSse2(Ink& ink, int to) {
+  __m128i low[kVectorRanges], high[kVectorRanges];
+  for (int i = 0; i < ink.ranges; ++i) {
+    low[i] = _mm_set1_epi32(int(ink.bounds[i].low));
+    high[i] = _mm_set1_epi32(int(ink.bounds[i].high));
+  }
   const int full = ink.width / 4;  // groups of 4 columns
-  for (int y = from; y < to; ++y) {
+  for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
     std::uint64_t* target = ink.target(y);
     int count = 0, g = 0, i = 0;
     for (; g + 16 <= full; g += 16, ++i) {
       const std::uint32_t* p = source + 4 * g;
-      const std::uint64_t word = Ink16<kOne>(p, ink) |
-                                 std::uint64_t(Ink16<kOne>(p + 16, ink)) << 16 |
-                                 std::uint64_t(Ink16<kOne>(p + 32, ink)) << 32 |
-                                 std::uint64_t(Ink16<kOne>(p + 48, ink)) << 48;
+      const std::uint64_t word = Ink16<kOne>(p, low, high, ink.ranges) |
+                                 std::uint64_t(Ink16<kOne>(p + 16, low, high, ink.ranges)) << 16 |
+                                 std::uint64_t(Ink16<kOne>(p + 32, low, high, ink.ranges)) << 32 |
+                                 std::uint64_t(Ink16<kOne>(p + 48, low, high, ink.ranges)) << 48;
       target[i] = word;
       count += std::popcount(word);
     }
@@ -215,7 +211,8 @@ template <bool kOne>
     std::uint64_t word = 0;
     int shift = 0;
     for (; g < full; ++g, shift += 4)
-      word |= std::uint64_t(_mm_movemask_ps(_mm_castsi128_ps(Ink4<kOne>(source + 4 * g, ink))))
+      word |= std::uint64_t(_mm_movemask_ps(
+                  _mm_castsi128_ps(Ink4<kOne>(source + 4 * g, low, high, ink.ranges))))
               << shift;
     for (int x = 4 * full; x < ink.width; ++x, ++shift)
       word |= std::uint64_t(InkByBounds(ink, source[x])) << shift;
@@ -226,31 +223,28 @@ template <bool kOne>
   }
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load8(const void* p) {
-  return _mm256_loadu_si256(static_cast<const __m256i*>(p));
-}
-
 template <bool kOne>
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Ink8(__m256i v, const Ink& ink) {
-  __m256i m = _mm256_cmpeq_epi32(
-      _mm256_min_epu8(_mm256_max_epu8(v, Load8(ink.lanes[0][0])), Load8(ink.lanes[0][1])), v);
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Ink8(__m256i v, const __m256i* low,
+                                                                const __m256i* high, int ranges) {
+  __m256i m = _mm256_cmpeq_epi32(_mm256_min_epu8(_mm256_max_epu8(v, low[0]), high[0]), v);
   if (!kOne)
-    for (int i = 1; i < ink.ranges; ++i)
+    for (int i = 1; i < ranges; ++i)
       m = _mm256_or_si256(
-          m, _mm256_cmpeq_epi32(_mm256_min_epu8(_mm256_max_epu8(v, Load8(ink.lanes[i][0])),
-                                                Load8(ink.lanes[i][1])),
-                                v));
+          m, _mm256_cmpeq_epi32(_mm256_min_epu8(_mm256_max_epu8(v, low[i]), high[i]), v));
   return m;
 }
 
 // The ink of 32 pixels as bits: the lanes packed to bytes (which mixes the halves of the
 // registers, put back in order by one permutation).
 template <bool kOne>
-[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Ink32(__m256i v0, __m256i v1,
-                                                                       __m256i v2, __m256i v3,
-                                                                       const Ink& ink) {
-  const __m256i a = _mm256_packs_epi32(Ink8<kOne>(v0, ink), Ink8<kOne>(v1, ink));
-  const __m256i b = _mm256_packs_epi32(Ink8<kOne>(v2, ink), Ink8<kOne>(v3, ink));
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Ink32(const __m256i* v,
+                                                                       const __m256i* low,
+                                                                       const __m256i* high,
+                                                                       int ranges) {
+  const __m256i a =
+      _mm256_packs_epi32(Ink8<kOne>(v[0], low, high, ranges), Ink8<kOne>(v[1], low, high, ranges));
+  const __m256i b =
+      _mm256_packs_epi32(Ink8<kOne>(v[2], low, high, ranges), Ink8<kOne>(v[3], low, high, ranges));
   const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b),
                                                     _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
   return std::uint32_t(_mm256_movemask_epi8(bytes));
@@ -258,36 +252,50 @@ template <bool kOne>
 
 template <bool kOne>
 [[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Ink32(const std::uint32_t* p,
-                                                                       const Ink& ink) {
-  return Ink32<kOne>(Load8(p), Load8(p + 8), Load8(p + 16), Load8(p + 24), ink);
+                                                                       const __m256i* low,
+                                                                       const __m256i* high,
+                                                                       int ranges) {
+  const __m256i v[4] = {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 24))};
+  return Ink32<kOne>(v, low, high, ranges);
 }
 
 template <bool kOne>
-[[gnu::target("avx2")]] void RowsAvx2(Ink& ink, int from, int to) {
+[[gnu::target("avx2")]] void RowsAvx2(Ink& ink, int to) {
+  __m256i low[kVectorRanges], high[kVectorRanges];
+  for (int i = 0; i < ink.ranges; ++i) {
+    low[i] = _mm256_set1_epi32(int(ink.bounds[i].low));
+    high[i] = _mm256_set1_epi32(int(ink.bounds[i].high));
+  }
   const int blocks = ink.width / 32, rest = ink.width % 32;  // blocks of 32 columns
-  for (int y = from; y < to; ++y) {
+  // The row's last columns, read without touching the pixels after them.
+  __m256i tail[4];
+  for (int j = 0; j < 4; ++j)
+    tail[j] = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest - 8 * j),
+                                 _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  for (int y = ink.ready; y < to; ++y) {
     const std::uint32_t* source = ink.source(y);
     std::uint64_t* target = ink.target(y);
     int count = 0, b = 0, i = 0;
     for (; b + 2 <= blocks; b += 2, ++i) {
       const std::uint32_t* p = source + 32 * b;
-      const std::uint64_t word = Ink32<kOne>(p, ink) | std::uint64_t(Ink32<kOne>(p + 32, ink))
-                                                           << 32;
+      const std::uint64_t word = Ink32<kOne>(p, low, high, ink.ranges) |
+                                 std::uint64_t(Ink32<kOne>(p + 32, low, high, ink.ranges)) << 32;
       target[i] = word;
       count += std::popcount(word);
     }
     // Fewer than 64 columns left.
     std::uint64_t word = 0;
-    if (b < blocks) word = Ink32<kOne>(source + 32 * b++, ink);
+    if (b < blocks) word = Ink32<kOne>(source + 32 * b++, low, high, ink.ranges);
     if (rest) {
-      // Read without touching the pixels after the row's last.
       const int* p = reinterpret_cast<const int*>(source + 32 * b);
-      const std::uint32_t last =
-          Ink32<kOne>(_mm256_maskload_epi32(p, Load8(ink.tail[0])),
-                      _mm256_maskload_epi32(p + 8, Load8(ink.tail[1])),
-                      _mm256_maskload_epi32(p + 16, Load8(ink.tail[2])),
-                      _mm256_maskload_epi32(p + 24, Load8(ink.tail[3])), ink);
-      word |= std::uint64_t(last & ((1u << rest) - 1)) << (b % 2 * 32);
+      const __m256i v[4] = {
+          _mm256_maskload_epi32(p, tail[0]), _mm256_maskload_epi32(p + 8, tail[1]),
+          _mm256_maskload_epi32(p + 16, tail[2]), _mm256_maskload_epi32(p + 24, tail[3])};
+      word |= std::uint64_t(Ink32<kOne>(v, low, high, ink.ranges) & ((1u << rest) - 1))
+              << (b % 2 * 32);
     }
     target[i++] = word;
     count += std::popcount(word);
@@ -297,36 +305,39 @@ template <bool kOne>
 }
 #endif
 
-// Makes the rows from `from` to before `to`.
+// Makes the rows of ink before `rows`.
 template <SimdLevel L>
-[[gnu::always_inline]] inline void MakeRows(Ink& ink, int from, int to) {
+[[gnu::always_inline]] inline void MakeRows(Ink& ink, int rows) {
+  if (rows <= ink.ready) return;
+  // A few rows at a time: each call costs the set-up of the colours.
+  rows = std::min(ink.height, std::max(rows, ink.ready + 4));
   if (L == SimdLevel::kPortable || ink.tables.size()) {
-    RowsByTables(ink, from, to);
+    RowsByTables(ink, rows);
   } else {
 #if ORVO_X86
     if constexpr (L == SimdLevel::kAvx2) {
       if (ink.ranges == 1)
-        RowsAvx2<true>(ink, from, to);
+        RowsAvx2<true>(ink, rows);
       else
-        RowsAvx2<false>(ink, from, to);
+        RowsAvx2<false>(ink, rows);
     } else {
       if (ink.ranges == 1)
-        RowsSse2<true>(ink, from, to);
+        RowsSse2<true>(ink, rows);
       else
-        RowsSse2<false>(ink, from, to);
+        RowsSse2<false>(ink, rows);
     }
 #endif
   }
+  ink.ready = rows;
 }
 
 // ---- positions ---------------------------------------------------------------------------------
 
 // How many ink pixels each column holds over a band of rows, kept from one band to the next.
 struct ColumnSums {
-  int* sums = nullptr;    // per column of the region
-  int* before = nullptr;  // per column and one more: the sums of the columns before it
-  int first = -1;         // the band's first row (-1: none yet)
-  int height = 0;         // and its height
+  int* sums = nullptr;  // per column of the region
+  int first = -1;       // the band's first row (-1: none yet)
+  int height = 0;       // and its height
 };
 
 [[gnu::always_inline]] inline void AddRow(const Ink& ink, int y, int delta, int* sums) {
@@ -368,24 +379,6 @@ struct ColumnSums {
   return differing;
 }
 
-typedef int I32x4 __attribute__((vector_size(16)));
-
-// The pattern's ink that rows of the region lack, added up: sum of max(0, own - have) per row.
-[[gnu::always_inline]] inline int Lacking(const int* own, const int* have, int h) {
-  I32x4 sum = {};
-  int r = 0;
-  for (; r + 4 <= h; r += 4) {
-    I32x4 a = {}, b = {};
-    std::memcpy(&a, own + r, sizeof a);
-    std::memcpy(&b, have + r, sizeof b);
-    const I32x4 d = a - b;
-    sum += d & (d > 0);
-  }
-  int total = sum[0] + sum[1] + sum[2] + sum[3];
-  for (; r < h; ++r) total += std::max(0, own[r] - have[r]);
-  return total;
-}
-
 struct Position {
   int x = -1, y = -1;
   bool found() const { return x >= 0; }
@@ -393,12 +386,10 @@ struct Position {
 
 // The first position in reading order before `stop` where the pattern differs in at most
 // `budget` pixels. Each pixel of ink too many or too few in a window differs, so
-//  - a band of rows whose rows lack, added up, more of the pattern's ink than the budget holds no
-//    match (a row of the band cannot hold more of the pattern's ink than it holds in all). The
-//    rows made so far are added up first; while that proves nothing, more rows are made, those of
-//    the pattern's most ink first. Over a plain background a few rows of each band prove it, and
-//    the rest are never made;
-//  - within a band, a window whose ink (from sums of the columns) is further than the budget
+//  - a band of rows that holds fewer than the pattern's ink less the budget holds no match;
+//  - nor does one whose rows lack, added up, more ink than the budget (a row of the band cannot
+//    hold more of the pattern's ink than it holds in all);
+//  - within a band, a window whose ink (slid along from column sums) is further than the budget
 //    from the pattern's is no match.
 // The windows left are compared 56 pixels at a time with XOR and a population count, row by
 // row, stopping past the budget.
@@ -408,36 +399,30 @@ template <SimdLevel L>
                                                      Position stop) {
   const int w = p.width, h = p.height;
   const int last_x = ink.width - w, last_y = std::min(ink.height - h, stop.y);
-  const int fewest = p.ink - budget, most = p.ink + budget;
-  const int* own_ink = p.row_ink.data();
+  const int fewest = p.ink - budget;
+  int band_ink = 0;
   for (int y = 0; y <= last_y; ++y) {
-    const int* row_ink = ink.row_ink + y;
-    int lacking = Lacking(own_ink, row_ink, h);
-    if (lacking > budget) continue;
-    for (const int r : p.rows_by_ink) {
-      if (row_ink[r] != kUnmade) continue;
-      MakeRows<L>(ink, y + r, y + r + 1);
-      lacking += std::max(0, own_ink[r] - row_ink[r]);
-      if (lacking > budget) break;
+    MakeRows<L>(ink, y + h);
+    if (y == 0) {
+      for (int r = 0; r < h; ++r) band_ink += ink.row_ink[r];
+    } else {
+      band_ink += ink.row_ink[y + h - 1] - ink.row_ink[y - 1];
     }
+    if (band_ink < fewest) continue;
+    int lacking = 0;
+    for (int r = 0; r < h; ++r)
+      lacking += std::max(0, p.row_ink[std::size_t(r)] - ink.row_ink[y + r]);
     if (lacking > budget) continue;
     SumBand(ink, y, h, columns);
     const int* sums = columns.sums;
-    int* before = columns.before;
-    for (int c = 0, sum = 0; c < ink.width; ++c) before[c + 1] = sum += sums[c];
-    // From one window to the next the ink changes by at most a column's, h: a window too far
-    // from the pattern's ink rules out the next ones as far as that allows.
     const int end_x = y == stop.y ? std::min(last_x, stop.x - 1) : last_x;
-    for (int x = 0; x <= end_x;) {
-      const int window = before[x + w] - before[x];
-      if (window < fewest) {
-        x += (fewest - window + h - 1) / h;
-      } else if (window > most) {
-        x += (window - most + h - 1) / h;
-      } else {
-        if (Differing(ink, p, x, y, budget) <= budget) return {x, y};
-        ++x;
-      }
+    int window = 0;
+    for (int c = 0; c < w; ++c) window += sums[c];
+    for (int x = 0; x <= end_x; ++x) {
+      if (unsigned(window - fewest) <= unsigned(2 * budget) &&
+          Differing(ink, p, x, y, budget) <= budget)
+        return {x, y};
+      if (x < last_x) window += sums[x + w] - sums[x];
     }
   }
   return {};
@@ -456,10 +441,8 @@ template <SimdLevel L>
   Scratch<std::uint64_t, 1536> bits(std::size_t(ink.words) * ink.height);
   Scratch<int, 1024> row_ink(std::size_t(ink.height));
   Scratch<int, 2048> sums(std::size_t(ink.width));
-  Scratch<int, 2049> before(std::size_t(ink.width) + 1);
   ink.bits = bits.get();
   ink.row_ink = row_ink.get();
-  std::fill(ink.row_ink, ink.row_ink + ink.height, kUnmade);
   std::vector<ChannelTables> tables;
   if (L == SimdLevel::kPortable || colours.size() > kVectorRanges) {
     tables.resize((colours.size() + 63) / 64);
@@ -467,20 +450,10 @@ template <SimdLevel L>
       tables[i].Fill(colours.subspan(64 * i, std::min<std::size_t>(64, colours.size() - 64 * i)));
     ink.tables = tables;
   } else {
-    for (const ColorRange& c : colours) {
-      ink.bounds[ink.ranges] = BoundsOf(c);
-      std::fill_n(ink.lanes[ink.ranges][0], 8, ink.bounds[ink.ranges].low);
-      std::fill_n(ink.lanes[ink.ranges][1], 8, ink.bounds[ink.ranges].high);
-      ++ink.ranges;
-    }
-    for (int j = 0; j < 4; ++j)
-      for (int lane = 0; lane < 8; ++lane)
-        ink.tail[j][lane] = 8 * j + lane < ink.width % 32 ? -1 : 0;
+    for (const ColorRange& c : colours) ink.bounds[ink.ranges++] = BoundsOf(c);
   }
   ColumnSums columns;
   columns.sums = sums.get();
-  columns.before = before.get();
-  columns.before[0] = 0;
 
   int index = 0;
   for (std::size_t start = 0; start < words.size(); ++index) {
