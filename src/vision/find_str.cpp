@@ -241,13 +241,28 @@ template <bool kOne>
                                                                        const __m256i* low,
                                                                        const __m256i* high,
                                                                        int ranges) {
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  if (kOne) {
+    // With one range, per byte how far the value lies beyond the range (wrapping below it):
+    // zero for all four bytes exactly when the pixel is ink. Packing with saturation keeps a
+    // lane zero or not, so one comparison serves 32 pixels.
+    const __m256i span = _mm256_sub_epi8(high[0], low[0]);
+    const __m256i low0 = low[0];
+    const __m256i off0 = _mm256_subs_epu8(_mm256_sub_epi8(v[0], low0), span);
+    const __m256i off1 = _mm256_subs_epu8(_mm256_sub_epi8(v[1], low0), span);
+    const __m256i off2 = _mm256_subs_epu8(_mm256_sub_epi8(v[2], low0), span);
+    const __m256i off3 = _mm256_subs_epu8(_mm256_sub_epi8(v[3], low0), span);
+    const __m256i packed =
+        _mm256_packs_epi16(_mm256_packs_epi32(off0, off1), _mm256_packs_epi32(off2, off3));
+    const __m256i ink = _mm256_cmpeq_epi8(packed, _mm256_setzero_si256());
+    return std::uint32_t(_mm256_movemask_epi8(_mm256_permutevar8x32_epi32(ink, order)));
+  }
   const __m256i a =
       _mm256_packs_epi32(Ink8<kOne>(v[0], low, high, ranges), Ink8<kOne>(v[1], low, high, ranges));
   const __m256i b =
       _mm256_packs_epi32(Ink8<kOne>(v[2], low, high, ranges), Ink8<kOne>(v[3], low, high, ranges));
-  const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b),
-                                                    _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  return std::uint32_t(_mm256_movemask_epi8(bytes));
+  return std::uint32_t(
+      _mm256_movemask_epi8(_mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b), order)));
 }
 
 template <bool kOne>
