@@ -49,6 +49,27 @@ Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours) {
   return glyph;
 }
 
+PackedPattern PackPattern(const Glyph& glyph) {
+  PackedPattern p;
+  if (glyph.width <= 0 || glyph.height <= 0) return p;
+  p.width = glyph.width;
+  p.height = glyph.height;
+  p.pieces = (glyph.width + PackedPattern::kPiece - 1) / PackedPattern::kPiece;
+  p.bits.assign(std::size_t(p.pieces) * glyph.height, 0);
+  p.row_ink.assign(std::size_t(glyph.height), 0);
+  for (int y = 0; y < glyph.height; ++y)
+    for (int x = 0; x < glyph.width; ++x)
+      if (glyph.at(x, y)) {
+        p.bits[std::size_t(y) * p.pieces + std::size_t(x / PackedPattern::kPiece)] |=
+            std::uint64_t(1) << (x % PackedPattern::kPiece);
+        ++p.row_ink[std::size_t(y)];
+        ++p.ink;
+      }
+  const int last = glyph.width - (p.pieces - 1) * PackedPattern::kPiece;
+  p.last_mask = (std::uint64_t(1) << last) - 1;
+  return p;
+}
+
 std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph) {
   std::string line(word);
   line += '\t';
@@ -97,14 +118,21 @@ void Dictionary::Add(std::string word, const Glyph& glyph) {
   Image image(glyph.width, glyph.height);
   for (int y = 0; y < glyph.height; ++y)
     for (int x = 0; x < glyph.width; ++x) image.set(x, y, glyph.at(x, y) ? kInk : kBackground);
-  entries_[std::move(word)].push_back(
-      std::make_shared<const Template>(std::move(image), Transparency::kNone));
+  Entry& entry = entries_[std::move(word)];
+  entry.pictures.push_back(std::make_shared<const Template>(std::move(image), Transparency::kNone));
+  entry.packed.push_back(PackPattern(glyph));
 }
 
 std::span<const TemplatePtr> Dictionary::Find(std::string_view word) const {
   const auto it = entries_.find(word);
   if (it == entries_.end()) return {};
-  return it->second;
+  return it->second.pictures;
+}
+
+std::span<const PackedPattern> Dictionary::Packed(std::string_view word) const {
+  const auto it = entries_.find(word);
+  if (it == entries_.end()) return {};
+  return it->second.packed;
 }
 
 }  // namespace orvo::vision

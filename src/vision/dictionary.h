@@ -16,6 +16,7 @@
 //
 // `orvo-dict` writes an entry from a bitmap of the text (see tools/).
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,22 @@ struct Glyph {
   bool at(int x, int y) const { return ink[std::size_t(y) * width + x]; }
 };
 
+// A pattern as the text search reads it, packed once when its word is added (dictionaries are
+// shared read-only between threads): each row in pieces of 56 columns, bit i of a piece being
+// column 56 × piece + i, so that the search takes the screen's ink under any piece with one
+// unaligned 8-byte read and one shift of less than 8; and the ink of each row.
+struct PackedPattern {
+  static constexpr int kPiece = 56;
+  int width = 0, height = 0;
+  int pieces = 0;                   // per row
+  std::vector<std::uint64_t> bits;  // height × pieces, the columns past the width clear
+  std::uint64_t last_mask = 0;      // the columns of a row's last piece
+  std::vector<int> row_ink;         // per row
+  int ink = 0;
+};
+
+PackedPattern PackPattern(const Glyph& glyph);
+
 // The ink of `image` by `colours` (a pixel is ink when any colour range holds it), cut to the
 // smallest rectangle holding all ink; an empty glyph when there is none.
 Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours);
@@ -55,10 +72,16 @@ class Dictionary {
   void Add(std::string word, const Glyph& glyph);
   // The patterns of `word` as templates (ink white, background black, nothing transparent).
   std::span<const TemplatePtr> Find(std::string_view word) const;
+  // The same patterns, in the same order, packed for the text search.
+  std::span<const PackedPattern> Packed(std::string_view word) const;
   std::size_t size() const { return entries_.size(); }
 
  private:
-  std::map<std::string, std::vector<TemplatePtr>, std::less<>> entries_;
+  struct Entry {
+    std::vector<TemplatePtr> pictures;
+    std::vector<PackedPattern> packed;
+  };
+  std::map<std::string, Entry, std::less<>> entries_;
 };
 
 }  // namespace orvo::vision
