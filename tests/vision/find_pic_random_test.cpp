@@ -389,13 +389,15 @@ TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
 TEST_P(FindPicRandom, ExactListsOverLargeTextScreensAgreeWithTheReference) {
   RandomCases r(9);
   int cases = 0, found = 0;
-  for (int i = 0; i < 4; ++i) {
+  // Few cases: the plain reference over a quarter of a million positions is slow in the
+  // sanitizers' builds.
+  for (int i = 0; i < 3; ++i) {
     const std::uint32_t panel = r.Color(0), ink = r.Color(0);
     const Image image = r.Text(r.Int(520, 600), r.Int(510, 540), panel, ink);
     const Image other = r.Text(120, 120, panel, ink);
     const double similarity = std::vector<double>{0.95, 0.9, 0.8}[r.Int(0, 2)];
     std::vector<TemplatePtr> list;
-    for (int n = r.Int(2, 4); n > 0; --n) {
+    for (int n = r.Int(2, 3); n > 0; --n) {
       const int w = r.Int(10, 24), h = r.Int(8, 16);
       const int k = std::max(0, MismatchBudget(w * h, similarity));
       list.push_back(r.Chance(0.3) ? r.Cut(image, w, h, r.Int(0, k), 255) : r.Cut(other, w, h, 0, 255));
