@@ -28,7 +28,7 @@ class Findings {
         direction_(direction),
         best_(plan.templates.size()),
         checks_(plan.templates.size(), 0),
-        evicted_(plan.templates.size(), false) {
+        evicted_(plan.templates.size(), 0) {
     for (const TemplatePtr& t : plan.templates) {
       ranges_.push_back(t ? PositionRange{area.x1, area.y1, area.x2 - t->width() + 1,
                                           area.y2 - t->height() + 1}
@@ -45,16 +45,15 @@ class Findings {
 
   // A window of the image at (x, y) whose hash is `hash`.
   void Hit(std::uint32_t hash, const std::uint32_t* window, int x, int y) {
-    for (auto it = std::begin(plan_.windows_of(hash)), end = std::end(plan_.windows_of(hash));
-         it != end; ++it) {
-      const int index = int(it->index);
+    for (const Window& w : plan_.windows_of(hash)) {  // looked up once
+      const int index = int(w.index);
       if (index > found_) continue;  // an earlier template has matched already
       if (evicted_[std::size_t(index)]) continue;
       const Template& t = *plan_.templates[index];
-      const Position p{x - it->dx, y - it->dy};
+      const Position p{x - w.dx, y - w.dy};
       if (!ranges_[index].contains(p)) continue;
       if (best_[index] && !Before(p, *best_[index], direction_)) continue;
-      if (!SameWindow(window, t, it->dx, it->dy)) continue;
+      if (!SameWindow(window, t, w.dx, w.dy)) continue;
       if (counting_) {
         ++checks_[std::size_t(index)];
         continue;
@@ -83,7 +82,7 @@ class Findings {
       if (plan_.in_pass[i] && plan_.budgets[i] > 0 && !ranges_[i].empty()) {
         const PositionRange& r = ranges_[i];
         const std::int64_t positions = std::int64_t(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
-        evicted_[i] = std::int64_t(checks_[i]) * row_step * CheckCost(i) > positions;
+        evicted_[i] = std::int64_t(checks_[i]) * row_step * CheckCost(i) > positions ? 1 : 0;
       }
       checks_[i] = 0;
     }
@@ -127,7 +126,7 @@ class Findings {
     ++checks_[index];
     if (best_[index] || checks_[index] < kFreeChecks) return;
     const std::int64_t cost = std::int64_t(checks_[index]) * CheckCost(index);
-    if (cost > std::int64_t(rows_done_ + 1) * row_positions_ + kFreeChecks * 64) evicted_[index] = true;
+    if (cost > std::int64_t(rows_done_ + 1) * row_positions_ + kFreeChecks * 64) evicted_[index] = 1;
   }
   // A failed full check, in positions of the direct scan: it reads pixels one at a time until
   // budget + 1 differ, where the scan compares 32 positions at once and proves most of them
@@ -148,7 +147,7 @@ class Findings {
   std::vector<PositionRange> ranges_;
   std::vector<std::optional<Position>> best_;
   std::vector<int> checks_;  // full checks that failed, per template
-  std::vector<bool> evicted_;
+  std::vector<std::uint8_t> evicted_;
   static constexpr int kFreeChecks = 64;
   int rows_done_ = 0, row_positions_ = 0;
   bool counting_ = false;
