@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include "each_simd_level.h"
 #include "reference_find_pic.h"
 #include "vision/exact_list_plan.h"
 #include "vision/find_pic.h"
-#include "vision/simd_level.h"
 
 namespace orvo::vision {
 namespace {
@@ -217,22 +217,10 @@ void RunCases(unsigned seed, int count, int max_side, Stats& stats) {
   }
 }
 
-// Every case runs with each instruction set the engine has code for (a processor without one
-// runs the next lower instead).
-class FindPicRandom : public ::testing::TestWithParam<SimdLevel> {
- protected:
-  void SetUp() override { LimitSimdLevel(GetParam()); }
-  void TearDown() override { LimitSimdLevel(SimdLevel::kAvx2); }
-};
+class FindPicRandom : public testing::EachSimdLevel {};
 
-std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
-  static const char* const names[] = {"Portable", "Sse2", "Avx2"};
-  return names[int(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicRandom,
-                         ::testing::Values(SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kAvx2),
-                         LevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicRandom, testing::kSimdLevels,
+                         testing::SimdLevelName);
 
 TEST_P(FindPicRandom, AgreesWithTheReferenceOnSmallPictures) {
   Stats stats;

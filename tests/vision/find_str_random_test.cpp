@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
+#include "each_simd_level.h"
 #include "vision/find_pic.h"
 #include "vision/find_str.h"
-#include "vision/simd_level.h"
 
 namespace orvo::vision {
 namespace {
@@ -218,21 +218,10 @@ void RunCases(unsigned seed, int rounds, const Sizes& sizes, Stats& stats) {
   }
 }
 
-class FindStrRandom : public ::testing::TestWithParam<SimdLevel> {
- protected:
-  void SetUp() override { LimitSimdLevel(GetParam()); }
-  void TearDown() override { LimitSimdLevel(SimdLevel::kAvx2); }
-};
+class FindStrRandom : public testing::EachSimdLevel {};
 
-std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
-  static const char* const names[] = {"Portable", "Sse2", "Avx2"};
-  return names[int(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindStrRandom,
-                         ::testing::Values(SimdLevel::kPortable, SimdLevel::kSse2,
-                                           SimdLevel::kAvx2),
-                         LevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindStrRandom, testing::kSimdLevels,
+                         testing::SimdLevelName);
 
 TEST_P(FindStrRandom, AgreesWithTheReferenceOnSmallScreens) {
   Stats stats;

@@ -6,18 +6,14 @@
 #include <algorithm>
 #include <random>
 
-#include "vision/simd_level.h"
+#include "each_simd_level.h"
 #include "vision/strip_ranges.h"
 #include "vision/tile_ranges.h"
 
 namespace orvo::vision {
 namespace {
 
-class Ranges : public ::testing::TestWithParam<SimdLevel> {
- protected:
-  void SetUp() override { LimitSimdLevel(GetParam()); }
-  void TearDown() override { LimitSimdLevel(SimdLevel::kAvx2); }
-};
+class Ranges : public testing::EachSimdLevel {};
 
 Image RandomImage(std::mt19937& rng, int w, int h) {
   Image image(w, h);
@@ -78,14 +74,8 @@ TEST_P(Ranges, TilesFromTheStripsAgreeWithTilesFromThePixels) {
   }
 }
 
-std::string LevelName(const ::testing::TestParamInfo<SimdLevel>& info) {
-  const char* const names[] = {"Portable", "Sse2", "Avx2"};
-  return names[int(info.param)];
-}
-
-INSTANTIATE_TEST_SUITE_P(EachInstructionSet, Ranges,
-                         ::testing::Values(SimdLevel::kPortable, SimdLevel::kSse2, SimdLevel::kAvx2),
-                         LevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, Ranges, testing::kSimdLevels,
+                         testing::SimdLevelName);
 
 }  // namespace
 }  // namespace orvo::vision
