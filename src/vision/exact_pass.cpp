@@ -59,7 +59,7 @@ class Findings {
         continue;
       }
       if (!Accepts(image_, p, t, ColorDelta{}, plan_.budgets[index])) {
-        if (plan_.budgets[index] > 0) CountCheck(std::size_t(index));
+        CountCheck(std::size_t(index));
         continue;
       }
       best_[index] = p;
@@ -79,7 +79,7 @@ class Findings {
   void EvictCommon(int row_step) {
     counting_ = false;
     for (std::size_t i = 0; i < checks_.size(); ++i) {
-      if (plan_.in_pass[i] && plan_.budgets[i] > 0 && !ranges_[i].empty()) {
+      if (Evictable(i)) {
         const PositionRange& r = ranges_[i];
         const std::int64_t positions = std::int64_t(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
         evicted_[i] = std::int64_t(checks_[i]) * row_step * CheckCost(i) > positions ? 1 : 0;
@@ -106,6 +106,12 @@ class Findings {
   int found() const { return found_; }
   const PositionRange& range(std::size_t index) const { return ranges_[index]; }
 
+  // Whether some template could leave the pass: only then is a sample worth its rows.
+  bool AnyEvictable() const {
+    for (std::size_t i = 0; i < evicted_.size(); ++i)
+      if (Evictable(i)) return true;
+    return false;
+  }
   // Whether any template is still in the pass.
   bool AnyInPass() const {
     for (std::size_t i = 0; i < evicted_.size(); ++i)
@@ -119,10 +125,10 @@ class Findings {
   // A template whose windows keep turning up where it does not match (pieces of text in the
   // game's own font are everywhere on screen) costs a full check each time, counting up to
   // budget + 1 differences; once those checks cost more than the direct scan of the positions
-  // passed so far would have, it leaves the pass. The direct scan then
-  // searches all its positions, so nothing is lost, and a template that has matched stays.
-  // Where one differing pixel rejects (budget 0) a check ends at once: those always stay.
+  // passed so far would have, it leaves the pass. The direct scan then searches all its
+  // positions, so nothing is lost, and a template that has matched stays.
   void CountCheck(std::size_t index) {
+    if (!Evictable(index)) return;
     ++checks_[index];
     if (best_[index] || checks_[index] < kFreeChecks) return;
     const std::int64_t cost = std::int64_t(checks_[index]) * CheckCost(index);
@@ -133,6 +139,11 @@ class Findings {
   // different over whole blocks and bands (measured: a check costs what the scan spends on
   // about a hundred times budget + 1 positions; the bound leaves room for both to vary).
   std::int64_t CheckCost(std::size_t index) const { return 64 * std::int64_t(plan_.budgets[index] + 1); }
+  // A template of the pass with positions to check may leave it, unless one differing pixel
+  // rejects (budget 0): then a check ends at once, and the pass is the cheapest search there is.
+  bool Evictable(std::size_t index) const {
+    return plan_.in_pass[index] && plan_.budgets[index] > 0 && !ranges_[index].empty();
+  }
 
   bool SameWindow(const std::uint32_t* window, const Template& t, int dx, int dy) const {
     const std::uint32_t* own = t.image().row(dy) + dx;
@@ -146,7 +157,8 @@ class Findings {
   const int direction_;
   std::vector<PositionRange> ranges_;
   std::vector<std::optional<Position>> best_;
-  std::vector<int> checks_;  // full checks that failed, per template
+  // Per template: the windows found while counting, then the full checks that failed.
+  std::vector<int> checks_;
   std::vector<std::uint8_t> evicted_;
   static constexpr int kFreeChecks = 64;
   int rows_done_ = 0, row_positions_ = 0;
@@ -279,9 +291,7 @@ Match SearchExactList(const Image& image, const Rect& area, const ExactListPlan&
   if (!plan.windows.empty()) {
     // Over a large area, a sample of the rows first shows which templates' windows are common
     // on this screen; those are scanned directly instead.
-    bool some_budget = false;  // where one differing pixel rejects, a check is cheap
-    for (std::size_t i = 0; i < plan.templates.size(); ++i) some_budget = some_budget || (plan.in_pass[i] && plan.budgets[i] > 0);
-    if (some_budget && std::int64_t(area.width()) * area.height() >= kSampledArea) {
+    if (findings.AnyEvictable() && std::int64_t(area.width()) * area.height() >= kSampledArea) {
       findings.StartCounting();
       pass(kSampleRowStep);
       findings.EvictCommon(kSampleRowStep);
