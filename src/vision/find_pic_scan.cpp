@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vision/lanes.h"
+#include "vision/palette_index.h"
 #include "vision/scratch_pool.h"
 #include "vision/simd_level.h"
 #include "vision/strip_ranges.h"
@@ -18,6 +19,7 @@ struct ScanScratch {
   WindowRanges ranges;
   TileRanges tiles;
   StripRanges strips;
+  PaletteIndex palette;
 };
 
 // The template's tests laid out for one image: the offset of each pixel from the top-left corner
@@ -57,6 +59,10 @@ struct Tests {
   // the single rows' plane 0) and per channel the lowest and the highest value that match.
   std::vector<std::ptrdiff_t> pixel_offset;
   std::vector<std::uint8_t> pixel_bound_lanes;  // 6 x kByteLanes per pixel: low, high per channel
+  // With a palette of the area: per pixel in the same order its table (see palette_index.h),
+  // looked up before the full comparison.
+  const PaletteIndex* palette = nullptr;
+  std::vector<std::uint8_t> palette_tables;  // 16 bytes per pixel
 
   static void Repeat(const std::vector<std::uint32_t>& values, std::vector<std::uint32_t>& lanes) {
     lanes.clear();
@@ -190,8 +196,11 @@ bool WorthOrdering(const PositionRange& range) {
 
 // Per pixel the one strip proof most often met on this screen (a pixel counts once, whichever
 // channel proves it), then the pixels most often proven first. Left out when the proofs at a
-// typical band would not reach the budget: they would only cost time.
-void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget) {
+// typical band would not reach the budget and there is no palette: they would only cost time.
+// With a palette the full comparison is cheap enough that the bands the proofs leave are better
+// compared than handed to the cells.
+void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget,
+                   const PaletteIndex* palette) {
   const StripRanges& s = *tests.strips;
   struct Candidate {
     float rate = 0;
@@ -222,7 +231,7 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
     candidates.push_back(best);
     expected += best.rate;
   }
-  if (expected < float(budget + 1)) {
+  if (expected < float(budget + 1) && !palette) {
     tests.strips = nullptr;
     return;
   }
@@ -235,8 +244,13 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   tests.strip_need = budget + 1;
   std::stable_sort(pixels.begin(), pixels.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  tests.palette = palette;
   for (const auto& [rate, p] : pixels) {
     tests.pixel_offset.push_back(std::ptrdiff_t(p->dy) * s.stride + p->dx);
+    if (palette) {
+      tests.palette_tables.resize(tests.palette_tables.size() + 16);
+      palette->Table(p->rgb, delta, tests.palette_tables.data() + tests.palette_tables.size() - 16);
+    }
     for (int c = 0; c < 3; ++c) {
       const int v = int(p->rgb >> (8 * c) & 255);
       const int bounds[2] = {std::max(0, v - d[c]), std::min(255, v + d[c])};
@@ -249,11 +263,11 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
 
 Tests LayOut(const Template& t, const Image& image, const PositionRange& range, ColorDelta delta,
              int budget, const WindowRanges* ranges, const TileRanges* tiles,
-             const StripRanges* strips) {
+             const StripRanges* strips, const PaletteIndex* palette) {
   Tests tests;
   if (strips && strips->width > 0 && range.x1 == strips->x0 && range.y1 == strips->y0) {
     tests.strips = strips;
-    AddStripTests(tests, t, delta, budget);
+    AddStripTests(tests, t, delta, budget, palette);
   }
   if (tiles && tiles->columns > 0 && range.x1 == tiles->x0 && range.y1 == tiles->y0) {
     tests.tiles = tiles;
@@ -555,8 +569,13 @@ template <int W>
     for (int c = 0; c < chunks; ++c) {
       const int x0 = from + (right_to_left ? chunks - 1 - c : c) * N;
       const int last = x0 + N - 1 < to ? x0 + N - 1 : to;
-      std::uint32_t match = AliveStrips<W, true>(single + s.index(x0, y), tests);
-      match &= last - x0 + 1 == 32 ? 0xffffffffu : (1u << (last - x0 + 1)) - 1;
+      std::uint32_t match = last - x0 + 1 == 32 ? 0xffffffffu : (1u << (last - x0 + 1)) - 1;
+      // The palette's lookups first (AVX2 only): they reject most positions over panels and text
+      // at a fraction of the cost; the positions they leave are compared in full.
+      if (W == 8 && tests.palette)
+        match &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
+                                    tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
+      if (match) match &= AliveStrips<W, true>(single + s.index(x0, y), tests);
       if (match) return x0 + (right_to_left ? 31 - __builtin_clz(match) : __builtin_ctz(match));
     }
   }
@@ -699,9 +718,16 @@ Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelt
   // Over a small area of exact colours the cells serve better than the strips.
   const bool use_strips =
       area && (!delta.zero() || std::int64_t(area->width()) * area->height() >= 65536);
+  const PaletteIndex* palette = nullptr;
   if (area && use_strips) {
     ComputeStripRanges(image, *area, strips);
     TileRangesFromStrips(strips, tiles);
+    // The palette's lookups take AVX2, and over a whole client they would not pay.
+    if (!delta.zero() && CurrentSimdLevel() == SimdLevel::kAvx2 &&
+        std::int64_t(area->width()) * area->height() <= PaletteIndex::kMostPixels) {
+      ComputePaletteIndex(strips, scratch->palette);
+      if (!scratch->palette.empty()) palette = &scratch->palette;
+    }
   } else if (area) {
     ComputeTileRanges(image, *area, tiles);
   }
@@ -712,12 +738,12 @@ Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelt
     if (e.budget < 0 || e.range.empty()) continue;
     useful.push_back(e);
     tests.push_back(LayOut(*e.t, image, e.range, delta, e.budget, have_ranges ? &ranges : nullptr,
-                           area ? &tiles : nullptr, use_strips ? &strips : nullptr));
+                           area ? &tiles : nullptr, use_strips ? &strips : nullptr, palette));
     // The cells' ranges only for a template the strips do not serve.
     if (area && !have_ranges && !tests.back().strips) {
       ComputeWindowRanges(image, *area, ranges);
       have_ranges = true;
-      tests.back() = LayOut(*e.t, image, e.range, delta, e.budget, &ranges, &tiles, nullptr);
+      tests.back() = LayOut(*e.t, image, e.range, delta, e.budget, &ranges, &tiles, nullptr, nullptr);
     }
   }
   if (useful.empty()) return {};

@@ -95,10 +95,13 @@ void StripsPortable(StripRanges& r) { Strips<4>(r); }
 [[gnu::target("avx2")]] void StripsAvx2(StripRanges& r) { Strips<8>(r); }
 #endif
 
-// The share of sampled strips above each value, per plane: about 16 000 strips spread evenly.
+// The share of sampled strips above each value, per plane: about 2 000 strips spread evenly,
+// which tells the common proofs from the rare ones well enough to order them; counting more cost
+// a small area's search more than its scan.
 void Sample(StripRanges& r) {
+  constexpr std::int64_t kSamples = 2048;
   const std::int64_t area = std::int64_t(r.width) * r.height;
-  const int step = std::max(1, int(area / 16384));
+  const int step = std::max(1, int(area / kSamples));
   const int step_y = std::max(1, std::min(r.height, step / 4)), step_x = std::max(1, step / step_y);
   for (int p = 0; p < StripRanges::kPlanes; ++p) {
     std::array<int, 256> count{};

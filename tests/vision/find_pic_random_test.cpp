@@ -333,6 +333,44 @@ TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
   EXPECT_LT(found, cases * 9 / 10);
 }
 
+// Colour deltas over panels of text in exact colours with a patch of scenery, searched over a
+// region of a few tens of thousands of pixels: the palette of the region rejects positions by
+// lookups before the full comparison. Templates cut from the text (changed in up to k pixels,
+// or more) or from another panel, tinted within the delta, with transparent pixels.
+TEST_P(FindPicRandom, TextPanelsWithColourDeltasAgreeWithTheReference) {
+  RandomCases r(11);
+  int cases = 0, found = 0;
+  for (int i = 0; i < 24; ++i) {
+    const std::uint32_t panel = r.Color(0), ink = r.Color(0);
+    Image image = r.Text(r.Int(110, 150), r.Int(200, 320), panel, ink);
+    const int patch_x = r.Int(0, image.width - 30), patch_y = r.Int(0, image.height - 30);
+    const std::uint32_t ground = r.Color(0);
+    for (int y = patch_y; y < patch_y + 30; ++y)
+      for (int x = patch_x; x < patch_x + 30; ++x) image.set(x, y, 0xff000000u | r.Near(ground, 30));
+    const Image other = r.Text(60, 60, panel, r.Chance(0.5) ? ink : r.Color(0));
+    const ColorDelta delta = r.Chance(0.7) ? ColorDelta{0x50, 0x50, 0x50} : ColorDelta{0x10, 0x20, 0x08};
+    const double similarity = std::vector<double>{1.0, 0.9, 0.8, 0.8}[r.Int(0, 3)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 3); n > 0; --n) {
+      const int w = r.Int(10, 40), h = r.Int(8, 24);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      TemplatePtr t = r.Chance(0.5) ? r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255)
+                                    : r.Cut(other, w, h, 0, 255);
+      if (r.Chance(0.3)) t = r.Tinted(*t, delta);
+      list.push_back(t);
+    }
+    const Rect region{r.Int(0, 8), r.Int(0, 8), image.width - 1 - r.Int(0, 8), image.height - 1 - r.Int(0, 8)};
+    const int direction = r.Int(0, 3);
+    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
+        << "case " << i << " similarity " << similarity << " direction " << direction;
+    ++cases;
+    found += want.found();
+  }
+  EXPECT_GT(found, cases / 5);
+  EXPECT_LT(found, cases * 9 / 10);
+}
+
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
 TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {

@@ -1,0 +1,197 @@
+#include "vision/palette_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "vision/lanes.h"
+#include "vision/simd_level.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVO_X86 1
+#endif
+
+namespace orvo::vision::detail {
+namespace {
+
+// About this many pixels are sampled to choose the colours.
+constexpr std::int64_t kSamples = 1024;
+// A colour enters the palette when it is at least this share of the sample...
+constexpr double kLeastShare = 0.01;
+// ...and the palette is kept when its colours are at least this share together.
+constexpr double kLeastCover = 0.25;
+
+// Counts of exact colours, open addressing; colours beyond its room are not counted (a sample
+// with that many colours has no palette worth having anyway).
+class ColourCounts {
+ public:
+  void Add(std::uint32_t rgb) {
+    const std::uint32_t key = rgb | 0x01000000u;  // never 0, which marks a free slot
+    std::size_t slot = (rgb * 0x9e3779b1u) >> (32 - kBits);
+    for (;; slot = (slot + 1) & (kSlots - 1)) {
+      if (keys_[slot] == key) {
+        ++counts_[slot];
+        return;
+      }
+      if (keys_[slot] == 0) break;
+    }
+    if (used_ == kSlots * 3 / 4) return;
+    keys_[slot] = key;
+    counts_[slot] = 1;
+    ++used_;
+  }
+  // The colours of at least `least` counts, most common first, at most `most` of them, with
+  // their counts.
+  std::vector<std::pair<int, std::uint32_t>> Common(int least, std::size_t most) const {
+    std::vector<std::pair<int, std::uint32_t>> common;
+    for (std::size_t s = 0; s < kSlots; ++s)
+      if (keys_[s] && counts_[s] >= least) common.push_back({counts_[s], keys_[s] & 0xffffffu});
+    std::sort(common.begin(), common.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    if (common.size() > most) common.resize(most);
+    return common;
+  }
+
+ private:
+  static constexpr int kBits = 9;
+  static constexpr std::size_t kSlots = std::size_t(1) << kBits;
+  std::uint32_t keys_[kSlots] = {};
+  int counts_[kSlots] = {};
+  std::size_t used_ = 0;
+};
+
+// The index of every pixel from the single rows' planes, sizeof(U8) pixels at a time (a row's
+// padding takes what passes its end, and is cleared after).
+template <int W>
+[[gnu::always_inline]] inline void IndexRows(const StripRanges& s, const std::vector<std::uint32_t>& colours,
+                                             std::uint8_t* index) {
+  using U8 = typename Lanes<W>::U8;
+  constexpr int N = int(sizeof(U8));
+  const std::size_t n = colours.size();
+  U8 blue[PaletteIndex::kMaxColours], green[PaletteIndex::kMaxColours], red[PaletteIndex::kMaxColours];
+  U8 number[PaletteIndex::kMaxColours];
+  for (std::size_t k = 0; k < n; ++k) {
+    std::memset(&blue[k], std::uint8_t(colours[k]), N);
+    std::memset(&green[k], std::uint8_t(colours[k] >> 8), N);
+    std::memset(&red[k], std::uint8_t(colours[k] >> 16), N);
+    std::memset(&number[k], int(k + 1), N);
+  }
+  const std::uint8_t* single = s.single();
+  for (int y = 0; y < s.height; ++y) {
+    const std::uint8_t* b = single + y * s.stride;
+    std::uint8_t* out = index + y * s.stride;
+    for (int x = 0; x < s.width; x += N) {
+      U8 vb, vg, vr;
+      std::memcpy(&vb, b + x, N);
+      std::memcpy(&vg, b + s.plane_size + x, N);
+      std::memcpy(&vr, b + 2 * s.plane_size + x, N);
+      U8 which = vb ^ vb;
+      for (std::size_t k = 0; k < n; ++k)
+        which |= (U8)(vb == blue[k]) & (U8)(vg == green[k]) & (U8)(vr == red[k]) & number[k];
+      std::memcpy(out + x, &which, N);
+    }
+    std::memset(out + s.width, 0, std::size_t(s.stride - s.width));
+  }
+}
+
+void IndexPortable(const StripRanges& s, const std::vector<std::uint32_t>& c, std::uint8_t* index) {
+  IndexRows<4>(s, c, index);
+}
+#ifdef ORVO_X86
+[[gnu::target("avx2")]] void IndexAvx2(const StripRanges& s, const std::vector<std::uint32_t>& c,
+                                       std::uint8_t* index) {
+  IndexRows<8>(s, c, index);
+}
+#endif
+
+}  // namespace
+
+void PaletteIndex::Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table[16]) const {
+  std::memset(table, 0, 16);
+  for (std::size_t k = 0; k < colours.size(); ++k)
+    table[k + 1] = WithinDelta(colours[k], rgb, delta) ? 0 : 0xff;
+}
+
+void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
+  out.colours.clear();
+  const std::int64_t area = std::int64_t(s.width) * s.height;
+  if (area <= 0) return;
+  const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
+  ColourCounts counts;
+  int samples = 0;
+  const std::uint8_t* single = s.single();
+  for (int y = step / 2; y < s.height; y += step)
+    for (int x = step / 2; x < s.width; x += step, ++samples) {
+      const std::ptrdiff_t at = y * s.stride + x;
+      counts.Add(std::uint32_t(single[at]) | std::uint32_t(single[at + s.plane_size]) << 8 |
+                 std::uint32_t(single[at + 2 * s.plane_size]) << 16);
+    }
+  const auto common = counts.Common(std::max(1, int(std::ceil(samples * kLeastShare))),
+                                    std::size_t(PaletteIndex::kMaxColours));
+  int covered = 0;
+  for (const auto& [count, rgb] : common) covered += count;
+  if (covered < samples * kLeastCover) return;
+  for (const auto& [count, rgb] : common) out.colours.push_back(rgb);
+  out.index.resize(std::size_t(s.plane_size) + StripRanges::kPadding);
+#ifdef ORVO_X86
+  if (CurrentSimdLevel() == SimdLevel::kAvx2) return IndexAvx2(s, out.colours, out.index.data());
+#endif
+  IndexPortable(s, out.colours, out.index.data());
+}
+
+#ifdef ORVO_X86
+// Byte counters, in batches of at most 255 pixels, as the strips' full comparison.
+[[gnu::target("avx2")]] std::uint32_t PaletteSurvivors32(const std::uint8_t* base,
+                                                         const std::ptrdiff_t* offset,
+                                                         const std::uint8_t* tables, std::size_t n,
+                                                         int need) {
+  int remaining[32];
+  for (int& r : remaining) r = need;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t end = n - i > 255 ? i + 255 : n;
+    alignas(32) std::uint8_t target_bytes[32];
+    bool last_batch = true;
+    for (int l = 0; l < 32; ++l) {
+      const int r = remaining[l] < 0 ? 0 : remaining[l];
+      target_bytes[l] = std::uint8_t(r > 255 ? 255 : r);
+      last_batch = last_batch && r <= 255;
+    }
+    const __m256i target = _mm256_load_si256(reinterpret_cast<const __m256i*>(target_bytes));
+    __m256i count = _mm256_setzero_si256();
+    for (std::size_t next_check = i + 16; i < end; ++i) {
+      const __m256i index = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(base + offset[i]));
+      const __m256i table =
+          _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tables + 16 * i)));
+      count = _mm256_sub_epi8(count, _mm256_shuffle_epi8(table, index));
+      if (i + 1 == next_check) {
+        // Every lane at its target (count >= target, unsigned): none is left.
+        const __m256i reached = _mm256_cmpeq_epi8(_mm256_max_epu8(count, target), count);
+        if (last_batch && _mm256_movemask_epi8(reached) == -1) return 0;
+        next_check += 8;
+      }
+    }
+    alignas(32) std::uint8_t counted[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(counted), count);
+    bool any_left = false;
+    for (int l = 0; l < 32; ++l) {
+      remaining[l] -= counted[l];
+      any_left = any_left || remaining[l] > 0;
+    }
+    if (!any_left) return 0;
+  }
+  std::uint32_t bits = 0;
+  for (int l = 0; l < 32; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;
+  return bits;
+}
+#else
+std::uint32_t PaletteSurvivors32(const std::uint8_t*, const std::ptrdiff_t*, const std::uint8_t*,
+                                 std::size_t, int) {
+  return 0xffffffffu;  // never called: the palette is used with AVX2 only
+}
+#endif
+
+}  // namespace orvo::vision::detail

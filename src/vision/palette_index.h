@@ -1,0 +1,50 @@
+#pragma once
+// Inside the picture search: the few exact colours that fill much of an area (the flat panels of
+// an interface and the inks of their text), and for every pixel of the area which of them it is.
+//
+// A template pixel's colour either lies within the delta of a palette colour or does not, once
+// for the whole search; so over a pixel known to be of a palette colour, whether the template
+// pixel differs is one lookup in a table of 16 bytes, for 32 positions at once. Over text on
+// panels, where every position must be compared pixel by pixel, that is several times cheaper
+// than comparing the channels. Pixels of other colours prove nothing this way; the positions the
+// lookups leave are compared in full as before, so the palette only ever rejects sooner.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "vision/color.h"
+#include "vision/strip_ranges.h"
+
+namespace orvo::vision::detail {
+
+struct PaletteIndex {
+  // At most 15 colours, so that an index (1 + the colour's place, 0 for other colours) selects
+  // one of 16 table entries.
+  static constexpr int kMaxColours = 15;
+  // Areas up to this many pixels: over a whole client the index would cost more than it saves.
+  static constexpr std::int64_t kMostPixels = 1 << 18;
+
+  std::vector<std::uint32_t> colours;  // rgb, alpha 0, most common first
+  // One byte per pixel, laid out as the strips' single rows (same stride and origin), so that an
+  // offset into those serves here too; the padding after each row holds 0.
+  std::vector<std::uint8_t> index;
+
+  bool empty() const { return colours.empty(); }
+  // For one template colour: per index, 0xff where a pixel of that index surely differs from it
+  // by more than `delta`, 0 where it may match (index 0: a colour outside the palette).
+  void Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table[16]) const;
+};
+
+// The palette of the area of `strips` (from a sample of its pixels) and the index of every pixel,
+// into `out`, whose memory is reused. Left empty when the common colours cover too little of the
+// area to pay for the index.
+void ComputePaletteIndex(const StripRanges& strips, PaletteIndex& out);
+
+// Of the 32 positions whose first one's byte in the index is `base`, a bit for each one with
+// fewer than `need` pixels proven to differ: pixel i lies `offset[i]` bytes on and has the table
+// `tables + 16 i`. Needs AVX2; callers check CurrentSimdLevel().
+std::uint32_t PaletteSurvivors32(const std::uint8_t* base, const std::ptrdiff_t* offset,
+                                 const std::uint8_t* tables, std::size_t n, int need);
+
+}  // namespace orvo::vision::detail

@@ -1,0 +1,128 @@
+// The palette of an area and its index of every pixel, against the pixels themselves, on every
+// instruction set: panels with text and a patch of scenery, areas of widths around the vector
+// sizes; and the lookups that reject positions, against a plain count.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "each_simd_level.h"
+#include "vision/palette_index.h"
+#include "vision/simd_level.h"
+#include "vision/strip_ranges.h"
+
+namespace orvo::vision {
+namespace {
+
+using detail::PaletteIndex;
+
+constexpr std::uint32_t kPanel = 0x181822, kInk = 0xe6e6e6, kGold = 0xfad23c;
+
+// A panel with strokes of two inks, and noise of many colours over its right quarter.
+Image PanelWithText(std::mt19937& rng, int w, int h) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t c = kPanel;
+      if (rng() % 4 == 0) c = y % 3 ? kInk : kGold;
+      if (x >= w * 3 / 4) c = 0x406020 + (rng() % 40) * 0x010101;
+      image.set(x, y, 0xff000000u | c);
+    }
+  return image;
+}
+
+class Palette : public testing::EachSimdLevel {};
+
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, Palette, testing::kSimdLevels, testing::SimdLevelName);
+
+TEST_P(Palette, IndexNamesTheCommonColourOfEveryPixelAndZeroForTheRest) {
+  std::mt19937 rng(3);
+  for (const auto& [w, h] : {std::pair{20, 3}, {31, 9}, {32, 8}, {33, 17}, {64, 20}, {100, 40}}) {
+    const Image image = PanelWithText(rng, w + 4, h + 3);
+    const Rect area{2, 1, 2 + w - 1, 1 + h - 1};
+    detail::StripRanges strips;
+    detail::ComputeStripRanges(image, area, strips);
+    PaletteIndex palette;
+    detail::ComputePaletteIndex(strips, palette);
+    ASSERT_FALSE(palette.empty()) << w << "x" << h;
+    EXPECT_EQ(palette.colours[0], kPanel);  // the most common first
+    EXPECT_NE(std::find(palette.colours.begin(), palette.colours.end(), kInk), palette.colours.end());
+    ASSERT_LE(palette.colours.size(), std::size_t(PaletteIndex::kMaxColours));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const std::uint32_t rgb = image.at(area.x1 + x, area.y1 + y) & 0xffffff;
+        const auto found = std::find(palette.colours.begin(), palette.colours.end(), rgb);
+        const int want = found == palette.colours.end() ? 0 : int(found - palette.colours.begin()) + 1;
+        ASSERT_EQ(palette.index[std::size_t(strips.index(area.x1 + x, area.y1 + y))], want)
+            << w << "x" << h << " at " << x << "," << y;
+      }
+      // Wide loads past a row's end read the padding: it names no colour.
+      for (std::ptrdiff_t x = w; x < strips.stride; ++x)
+        ASSERT_EQ(palette.index[std::size_t(y * strips.stride + x)], 0) << "padding of row " << y;
+    }
+  }
+}
+
+TEST(PaletteIndex, AreasOfScatteredColoursHaveNone) {
+  std::mt19937 rng(4);
+  Image image(120, 90);
+  for (auto& p : image.pixels) p = 0xff000000u | (rng() & 0xffffff);
+  detail::StripRanges strips;
+  detail::ComputeStripRanges(image, {0, 0, 119, 89}, strips);
+  PaletteIndex palette;
+  palette.colours = {1, 2, 3};  // left over from an earlier search
+  detail::ComputePaletteIndex(strips, palette);
+  EXPECT_TRUE(palette.empty());
+}
+
+TEST(PaletteIndex, TableMarksThePaletteColoursBeyondTheDelta) {
+  PaletteIndex palette;
+  palette.colours = {0x181822, 0xe6e6e6, 0x505050};
+  std::uint8_t table[16];
+  palette.Table(0x606060, {0x50, 0x50, 0x50}, table);
+  EXPECT_EQ(table[0], 0);     // other colours: nothing is known
+  EXPECT_EQ(table[1], 0);     // 0x18..0x22 lie within 0x50 of 0x60
+  EXPECT_EQ(table[2], 0xff);  // 0xe6 does not
+  EXPECT_EQ(table[3], 0);
+  for (int k = 4; k < 16; ++k) EXPECT_EQ(table[k], 0) << k;
+  palette.Table(0x181822, {0, 0, 0}, table);
+  EXPECT_EQ(table[1], 0);
+  EXPECT_EQ(table[2], 0xff);
+  EXPECT_EQ(table[3], 0xff);
+}
+
+// The lookups keep exactly the positions with fewer proven differences than needed, also past
+// the byte counters' 255 (more pixels than that, and needs above it).
+TEST(PaletteIndex, SurvivorsAreThePositionsShortOfTheNeededDifferences) {
+  if (CurrentSimdLevel() != SimdLevel::kAvx2) GTEST_SKIP() << "the lookups take AVX2";
+  std::mt19937 rng(7);
+  for (const int pixels : {1, 17, 300, 700}) {
+    std::vector<std::uint8_t> index(64 + pixels * 2);
+    for (auto& i : index) i = std::uint8_t(rng() % 4);
+    std::vector<std::ptrdiff_t> offset(static_cast<std::size_t>(pixels));
+    std::vector<std::uint8_t> tables(std::size_t(pixels) * 16, 0);
+    for (int i = 0; i < pixels; ++i) {
+      offset[std::size_t(i)] = std::ptrdiff_t(rng() % (std::size_t(pixels) * 2));
+      for (int k = 1; k < 4; ++k) tables[std::size_t(i) * 16 + std::size_t(k)] = rng() % 2 ? 0xff : 0;
+    }
+    std::vector<int> proven(32, 0);
+    for (int lane = 0; lane < 32; ++lane)
+      for (int i = 0; i < pixels; ++i)
+        proven[std::size_t(lane)] += tables[std::size_t(i) * 16 + index[std::size_t(offset[std::size_t(i)] + lane)]] != 0;
+    const auto sorted = [&] {
+      auto copy = proven;
+      std::sort(copy.begin(), copy.end());
+      return copy;
+    }();
+    for (const int need : {1, sorted[0], sorted[16], sorted[31], sorted[31] + 1}) {
+      std::uint32_t want = 0;
+      for (int lane = 0; lane < 32; ++lane) want |= std::uint32_t(proven[std::size_t(lane)] < need) << lane;
+      EXPECT_EQ(detail::PaletteSurvivors32(index.data(), offset.data(), tables.data(), offset.size(), need), want)
+          << pixels << " pixels, need " << need;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvo::vision
