@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "vision/delta_lanes.h"
 #include "vision/lanes.h"
 #include "vision/palette_index.h"
 #include "vision/scratch_pool.h"
@@ -48,17 +49,17 @@ struct Tests {
   std::uint32_t budget_lanes[kLanes] = {}, delta_lanes[kLanes] = {};
 
   // The template's pixels for the proof over bands of positions, when strips are at hand: per
-  // test the plane and place of the strip (from the band's strip in plane 0) and the bound its
-  // byte must pass, repeated once per byte lane; most often proven first.
-  static constexpr int kByteLanes = 32;
+  // test the plane and place of the strip (from the band's strip in plane 0) and where in the
+  // template's lanes for this delta the bound its byte must pass is; most often proven first.
   const StripRanges* strips = nullptr;
+  std::shared_ptr<const DeltaLanes> lanes;
   std::vector<std::ptrdiff_t> strip_offset;
-  std::vector<std::uint8_t> strip_bound_lanes;
+  std::vector<std::size_t> strip_bound_at;  // in lanes->strip_bounds
   int strip_need = 0;  // proofs that reject a band: budget + 1
   // Every counted pixel in the same order, compared in full over single rows: its place (in
-  // the single rows' plane 0) and per channel the lowest and the highest value that match.
+  // the single rows' plane 0) and where its lowest and highest matching values are.
   std::vector<std::ptrdiff_t> pixel_offset;
-  std::vector<std::uint8_t> pixel_bound_lanes;  // 6 x kByteLanes per pixel: low, high per channel
+  std::vector<std::size_t> pixel_bound_at;  // in lanes->pixel_bounds
   // With a palette of the area: per pixel in the same order its table (see palette_index.h),
   // looked up before the full comparison.
   const PaletteIndex* palette = nullptr;
@@ -114,6 +115,13 @@ void AddGroup(Tests& tests, const Group& group, ColorDelta delta) {
   tests.group_counted.push_back(std::uint32_t(group.counted));
 }
 
+// values[i] = the old values[order[i]].
+template <class T>
+void Permute(std::vector<T>& values, const std::vector<std::size_t>& order) {
+  std::vector<T> old = values;
+  for (std::size_t i = 0; i < order.size(); ++i) values[i] = old[order[i]];
+}
+
 // Puts first the groups most often proven to differ at a sample of the blocks, as the cells below.
 void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
   constexpr int kSamples = 8;
@@ -139,13 +147,10 @@ void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
   for (std::size_t g = 0; g < n; ++g) order[g] = g;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return proofs[a] > proofs[b]; });
-  const Tests copy = tests;
-  for (std::size_t i = 0; i < n; ++i) {
-    tests.group_offset[i] = copy.group_offset[order[i]];
-    tests.group_low[i] = copy.group_low[order[i]];
-    tests.group_high[i] = copy.group_high[order[i]];
-    tests.group_counted[i] = copy.group_counted[order[i]];
-  }
+  Permute(tests.group_offset, order);
+  Permute(tests.group_low, order);
+  Permute(tests.group_high, order);
+  Permute(tests.group_counted, order);
 }
 
 // Whether the cell (widened) is proven to differ at the window `at` of the ranges.
@@ -179,14 +184,10 @@ void OrderCellsByScreen(Tests& tests, const PositionRange& range) {
   for (std::size_t c = 0; c < n; ++c) order[c] = c;
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return proofs[a] > proofs[b]; });
-  Tests sorted = tests;
-  for (std::size_t i = 0; i < n; ++i) {
-    sorted.cell_offset[i] = tests.cell_offset[order[i]];
-    sorted.cell_low[i] = tests.cell_low[order[i]];
-    sorted.cell_high[i] = tests.cell_high[order[i]];
-    sorted.cell_counted[i] = tests.cell_counted[order[i]];
-  }
-  tests = std::move(sorted);
+  Permute(tests.cell_offset, order);
+  Permute(tests.cell_low, order);
+  Permute(tests.cell_high, order);
+  Permute(tests.cell_counted, order);
 }
 
 // Positions enough for learning the cells' order from the screen to pay.
@@ -205,28 +206,26 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   struct Candidate {
     float rate = 0;
     std::ptrdiff_t offset = 0;
-    std::uint8_t bound = 0;
+    std::size_t bound_at = 0;
   };
   std::vector<Candidate> candidates;
-  const int d[3] = {delta.b, delta.g, delta.r};
   float expected = 0;
-  std::vector<std::pair<float, const PixelTest*>> pixels;
-  for (const PixelTest& p : t.analysis().order) {
+  const auto& order = t.analysis().order;
+  const std::shared_ptr<const DeltaLanes> lanes = t.lanes(delta);
+  std::vector<std::pair<float, std::size_t>> pixels;  // rate, place in the order
+  pixels.reserve(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const PixelTest& p = order[i];
     Candidate best;
-    for (int c = 0; c < 3; ++c) {
-      const int v = int(p.rgb >> (8 * c) & 255);
-      // The strip's minimum above v + d, or 255 minus its maximum above 255 - (v - d).
-      const int bounds[2] = {v + d[c], 255 - (v - d[c])};
-      for (int side = 0; side < 2; ++side) {
-        if (bounds[side] >= 255) continue;  // no byte is above 255
-        const int plane = 2 * c + side;
-        const float rate = s.above[std::size_t(plane)][std::size_t(bounds[side])];
-        if (rate > best.rate)
-          best = {rate, plane * s.plane_size + std::ptrdiff_t(p.dy) * s.stride + p.dx,
-                  std::uint8_t(bounds[side])};
-      }
+    for (int plane = 0; plane < DeltaLanes::kPlanes; ++plane) {
+      const std::uint8_t bound = lanes->strip_bound(i, plane);
+      if (bound == 255) continue;  // no byte is above 255
+      const float rate = s.above[std::size_t(plane)][bound];
+      if (rate > best.rate)
+        best = {rate, plane * s.plane_size + std::ptrdiff_t(p.dy) * s.stride + p.dx,
+                DeltaLanes::StripAt(i, plane)};
     }
-    pixels.push_back({best.rate, &p});
+    pixels.push_back({best.rate, i});
     if (best.rate <= 0) continue;
     candidates.push_back(best);
     expected += best.rate;
@@ -237,27 +236,23 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.rate > b.rate; });
+  tests.lanes = lanes;
   for (const Candidate& c : candidates) {
     tests.strip_offset.push_back(c.offset);
-    tests.strip_bound_lanes.insert(tests.strip_bound_lanes.end(), Tests::kByteLanes, c.bound);
+    tests.strip_bound_at.push_back(c.bound_at);
   }
   tests.strip_need = budget + 1;
   std::stable_sort(pixels.begin(), pixels.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   tests.palette = palette;
-  for (const auto& [rate, p] : pixels) {
-    tests.pixel_offset.push_back(std::ptrdiff_t(p->dy) * s.stride + p->dx);
-    if (palette) {
-      tests.palette_tables.resize(tests.palette_tables.size() + 16);
-      palette->Table(p->rgb, delta, tests.palette_tables.data() + tests.palette_tables.size() - 16);
-    }
-    for (int c = 0; c < 3; ++c) {
-      const int v = int(p->rgb >> (8 * c) & 255);
-      const int bounds[2] = {std::max(0, v - d[c]), std::min(255, v + d[c])};
-      for (const int bound : bounds)
-        tests.pixel_bound_lanes.insert(tests.pixel_bound_lanes.end(), Tests::kByteLanes,
-                                       std::uint8_t(bound));
-    }
+  if (palette) tests.palette_tables.resize(pixels.size() * 16);
+  tests.pixel_offset.reserve(pixels.size());
+  tests.pixel_bound_at.reserve(pixels.size());
+  for (std::size_t k = 0; k < pixels.size(); ++k) {
+    const PixelTest& p = order[pixels[k].second];
+    tests.pixel_offset.push_back(std::ptrdiff_t(p.dy) * s.stride + p.dx);
+    tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(pixels[k].second));
+    if (palette) palette->Table(p.rgb, delta, tests.palette_tables.data() + 16 * k);
   }
 }
 
@@ -282,9 +277,12 @@ Tests LayOut(const Template& t, const Image& image, const PositionRange& range, 
     if (tests.cell_offset.empty()) tests.ranges = nullptr;
     else if (WorthOrdering(range)) OrderCellsByScreen(tests, range);
   }
-  for (const PixelTest& p : t.analysis().order) {
-    tests.offset.push_back(std::ptrdiff_t(p.dy) * image.stride + p.dx);
-    tests.rgb.push_back(p.rgb);
+  // The pixels compared one position or eight at a time, where the strips do not serve.
+  if (!tests.strips) {
+    for (const PixelTest& p : t.analysis().order) {
+      tests.offset.push_back(std::ptrdiff_t(p.dy) * image.stride + p.dx);
+      tests.rgb.push_back(p.rgb);
+    }
   }
   tests.budget = budget;
   tests.exact = delta.zero();
@@ -427,7 +425,8 @@ template <int W, bool full>
   constexpr int N = int(sizeof(U8));
   const std::size_t n = full ? tests.pixel_offset.size() : tests.strip_offset.size();
   const std::ptrdiff_t* offset = full ? tests.pixel_offset.data() : tests.strip_offset.data();
-  const std::uint8_t* bound = full ? tests.pixel_bound_lanes.data() : tests.strip_bound_lanes.data();
+  const std::uint8_t* bound = full ? tests.lanes->pixel_bounds.data() : tests.lanes->strip_bounds.data();
+  const std::size_t* bound_at = full ? tests.pixel_bound_at.data() : tests.strip_bound_at.data();
   const std::ptrdiff_t plane = tests.strips->plane_size;
   int remaining[N];
   for (int& r : remaining) r = tests.strip_need;
@@ -447,14 +446,15 @@ template <int W, bool full>
     for (std::size_t next_check = i + 16; i < end; ++i) {
       if constexpr (full) {
         const std::uint8_t* at = base + offset[i];
-        const std::uint8_t* bounds = bound + i * 6 * Tests::kByteLanes;
+        const std::uint8_t* bounds = bound + bound_at[i];
+        constexpr int kByteLanes = DeltaLanes::kByteLanes;
         U8 differs = {};
         if (tests.exact) {  // the lowest value that matches is the only one
           U8 same = ~differs;
           for (int c = 0; c < 3; ++c) {
             U8 v, value;
             std::memcpy(&v, at + c * plane, N);
-            std::memcpy(&value, bounds + 2 * c * Tests::kByteLanes, N);
+            std::memcpy(&value, bounds + 2 * c * kByteLanes, N);
             same &= (U8)(v == value);
           }
           differs = ~same;
@@ -462,8 +462,8 @@ template <int W, bool full>
           for (int c = 0; c < 3; ++c) {
             U8 v, low, high;
             std::memcpy(&v, at + c * plane, N);
-            std::memcpy(&low, bounds + 2 * c * Tests::kByteLanes, N);
-            std::memcpy(&high, bounds + (2 * c + 1) * Tests::kByteLanes, N);
+            std::memcpy(&low, bounds + 2 * c * kByteLanes, N);
+            std::memcpy(&high, bounds + (2 * c + 1) * kByteLanes, N);
             differs |= (U8)(v < low) | (U8)(v > high);
           }
         }
@@ -471,7 +471,7 @@ template <int W, bool full>
       } else {
         U8 v, b;
         std::memcpy(&v, base + offset[i], N);
-        std::memcpy(&b, bound + i * Tests::kByteLanes, N);
+        std::memcpy(&b, bound + bound_at[i], N);
         count -= (U8)(v > b);
       }
       if (i + 1 == next_check) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "vision/color.h"
+#include "vision/delta_lanes.h"
 #include "vision/template_analysis.h"
 #include "vision/tile_ranges.h"
 #include "vision/window_ranges.h"
@@ -152,5 +153,23 @@ Template::Template(Image image, Transparency transparency) : image_(std::move(im
 }
 
 Template::~Template() = default;
+
+std::shared_ptr<const detail::DeltaLanes> Template::lanes(ColorDelta delta) const {
+  constexpr std::size_t kKept = 4;         // scripts use one or two deltas
+  constexpr int kMostCachedPixels = 16384;  // 384 bytes a pixel and delta
+  if (counted_ > kMostCachedPixels) return detail::MakeDeltaLanes(*this, delta);
+  const std::uint32_t key = std::uint32_t(delta.r) << 16 | std::uint32_t(delta.g) << 8 | delta.b;
+  const std::lock_guard lock(lanes_mutex_);
+  for (const auto& [k, lanes] : lanes_)
+    if (k == key) return lanes;
+  auto made = detail::MakeDeltaLanes(*this, delta);
+  if (lanes_.size() < kKept) {
+    lanes_.push_back({key, made});
+  } else {
+    lanes_[next_lanes_] = {key, made};
+    next_lanes_ = (next_lanes_ + 1) % kKept;
+  }
+  return made;
+}
 
 }  // namespace orvo::vision

@@ -4,14 +4,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
+#include "vision/color.h"
 #include "vision/image.h"
 
 namespace orvo::vision {
 
 namespace detail {
 struct TemplateAnalysis;  // what the search works out once per template (template_analysis.h)
+struct DeltaLanes;        // what the scan compares with per colour delta (delta_lanes.h)
 }
 
 enum class Transparency {
@@ -40,12 +45,18 @@ class Template {
   int counted() const { return counted_; }
 
   const detail::TemplateAnalysis& analysis() const { return *analysis_; }
+  // Made on first use for each delta; the last few deltas are kept, except for templates so
+  // large that their lanes would take megabytes.
+  std::shared_ptr<const detail::DeltaLanes> lanes(ColorDelta delta) const;
 
  private:
   Image image_;
   std::optional<std::uint32_t> transparent_;
   int counted_ = 0;
   std::unique_ptr<const detail::TemplateAnalysis> analysis_;
+  mutable std::mutex lanes_mutex_;
+  mutable std::vector<std::pair<std::uint32_t, std::shared_ptr<const detail::DeltaLanes>>> lanes_;
+  mutable std::size_t next_lanes_ = 0;  // the entry replaced next once all are taken
 };
 
 using TemplatePtr = std::shared_ptr<const Template>;
