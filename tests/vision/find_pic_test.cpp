@@ -70,6 +70,27 @@ TEST(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
   }
 }
 
+// One template searched with many deltas in turn, over a screen large enough for the proofs over
+// bands of positions: each search compares with its own delta's bounds, also after the template
+// has been used with more deltas than it keeps.
+TEST(FindPicDelta, ATemplateSearchedWithManyDeltasInTurnUsesEachOnesBounds) {
+  Image picture(12, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) picture.set(x, y, 0xff000000u | ((x + y) % 3 ? 0x604020u : 0x20a0c0u));
+  const auto t = std::make_shared<const Template>(picture);
+  for (int round = 0; round < 2; ++round)
+    for (const std::uint8_t d : {3, 9, 17, 30, 44, 61, 80}) {
+      Image screen = Filled(100, 90, 0x000000);
+      Image copy = picture;
+      for (auto& p : copy.pixels) p += std::uint32_t(d) << 8;  // green moved by d everywhere
+      Paste(screen, copy, 70, 60);
+      const std::uint8_t less = std::uint8_t(d - 1);
+      EXPECT_EQ(Find(screen, {t}, {d, d, d}), (Match{0, 70, 60})) << int(d) << " round " << round;
+      EXPECT_FALSE(Find(screen, {t}, {less, less, less}).found()) << int(d) << " round " << round;
+      EXPECT_EQ(Find(screen, {t}, {0, d, 0}), (Match{0, 70, 60})) << int(d) << " round " << round;
+    }
+}
+
 TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
   // Ten distinct pixels; `changed` of them are altered in the image.
   const auto t = Tpl({"rgbwy", "cmkrg"}, kColors);
