@@ -230,9 +230,12 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
     candidates.push_back(best);
     expected += best.rate;
   }
-  if (expected < float(budget + 1) && !palette) {
-    tests.strips = nullptr;
-    return;
+  if (expected < float(budget + 1)) {
+    if (!palette) {
+      tests.strips = nullptr;
+      return;
+    }
+    candidates.clear();  // every band goes to the palette's lookups
   }
   std::stable_sort(candidates.begin(), candidates.end(),
                    [](const Candidate& a, const Candidate& b) { return a.rate > b.rate; });
@@ -242,17 +245,29 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
     tests.strip_bound_at.push_back(c.bound_at);
   }
   tests.strip_need = budget + 1;
+  // With a palette, the pixels its lookups most often prove to differ come first.
+  std::vector<std::uint8_t> tables;
+  if (palette) {
+    tables.resize(order.size() * 16);
+    for (auto& [rate, i] : pixels) {
+      palette->Table(order[i].rgb, delta, tables.data() + 16 * i);
+      rate = palette->ShareProven(tables.data() + 16 * i);
+    }
+  }
   std::stable_sort(pixels.begin(), pixels.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
   tests.palette = palette;
-  if (palette) tests.palette_tables.resize(pixels.size() * 16);
   tests.pixel_offset.reserve(pixels.size());
   tests.pixel_bound_at.reserve(pixels.size());
+  if (palette) tests.palette_tables.reserve(pixels.size() * 16);
   for (std::size_t k = 0; k < pixels.size(); ++k) {
     const PixelTest& p = order[pixels[k].second];
     tests.pixel_offset.push_back(std::ptrdiff_t(p.dy) * s.stride + p.dx);
+    if (palette) {
+      const std::uint8_t* table = tables.data() + 16 * pixels[k].second;
+      tests.palette_tables.insert(tests.palette_tables.end(), table, table + 16);
+    }
     tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(pixels[k].second));
-    if (palette) palette->Table(p.rgb, delta, tests.palette_tables.data() + 16 * k);
   }
 }
 

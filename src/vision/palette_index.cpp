@@ -115,8 +115,16 @@ void PaletteIndex::Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table
     table[k + 1] = WithinDelta(colours[k], rgb, delta) ? 0 : 0xff;
 }
 
+float PaletteIndex::ShareProven(const std::uint8_t table[16]) const {
+  float share = 0;
+  for (std::size_t k = 0; k < colours.size(); ++k)
+    if (table[k + 1]) share += shares[k];
+  return share;
+}
+
 void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   out.colours.clear();
+  out.shares.clear();
   const std::int64_t area = std::int64_t(s.width) * s.height;
   if (area <= 0) return;
   const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
@@ -134,7 +142,10 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   int covered = 0;
   for (const auto& [count, rgb] : common) covered += count;
   if (covered < samples * kLeastCover) return;
-  for (const auto& [count, rgb] : common) out.colours.push_back(rgb);
+  for (const auto& [count, rgb] : common) {
+    out.colours.push_back(rgb);
+    out.shares.push_back(float(count) / float(samples));
+  }
   out.index.resize(std::size_t(s.plane_size) + StripRanges::kPadding);
 #ifdef ORVO_X86
   if (CurrentSimdLevel() == SimdLevel::kAvx2) return IndexAvx2(s, out.colours, out.index.data());

@@ -26,6 +26,7 @@ struct PaletteIndex {
   static constexpr std::int64_t kMostPixels = 1 << 18;
 
   std::vector<std::uint32_t> colours;  // rgb, alpha 0, most common first
+  std::vector<float> shares;           // of each colour, in the sample of the area
   // One byte per pixel, laid out as the strips' single rows (same stride and origin), so that an
   // offset into those serves here too; the padding after each row holds 0.
   std::vector<std::uint8_t> index;
@@ -34,6 +35,8 @@ struct PaletteIndex {
   // For one template colour: per index, 0xff where a pixel of that index surely differs from it
   // by more than `delta`, 0 where it may match (index 0: a colour outside the palette).
   void Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table[16]) const;
+  // The share of the area a table proves to differ: how often its lookups reject.
+  float ShareProven(const std::uint8_t table[16]) const;
 };
 
 // The palette of the area of `strips` (from a sample of its pixels) and the index of every pixel,
