@@ -322,16 +322,19 @@ inline int CountMismatches(const std::uint32_t* corner, const Tests& tests, Colo
 
 // W neighbouring positions at once. The compiler's vector types keep this one portable source;
 // the wrappers below compile it for the instruction sets worth having.
-// W neighbouring positions from `x`; the first matching one in the row's direction, or -1.
+// W neighbouring positions from `x`; the first matching one in the row's direction, or -1. The
+// lanes before `first_lane` are not asked about: they count as over the budget from the start.
 template <int W>
 [[gnu::always_inline]] inline int ScanChunk(const std::uint32_t* row, int x, const Tests& tests,
-                                            bool right_to_left) {
+                                            bool right_to_left, int first_lane = 0) {
   using L = Lanes<W>;
   using U32 = typename L::U32;
   const std::size_t n = tests.offset.size();
   const U32 budget = L::Load(tests.budget_lanes);
   const U32 delta_word = L::Load(tests.delta_lanes);
-  U32 mismatches = budget - budget;
+  static constexpr std::uint32_t kLaneNumbers[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  const U32 before_first = (U32)(L::Load(kLaneNumbers) < (budget - budget + std::uint32_t(first_lane)));
+  U32 mismatches = before_first & (budget + 1u);
   const std::uint32_t* corner = row + x;
   const std::uint32_t* rgb = tests.rgb_lanes.data();
   // No lane can be over the budget before budget + 1 tests; after that, look every 4.
@@ -602,6 +605,10 @@ template <int W>
                                           const Tests& tests, ColorDelta delta,
                                           bool right_to_left) {
   if (x2 - x1 + 1 < W) {
+    // One chunk that ends at x2, its lanes before x1 left out: the positions before x1 keep the
+    // template inside the image wherever the chunk starts inside it. One position at a time only
+    // at the image's left edge.
+    if (x2 - W + 1 >= 0) return ScanChunk<W>(row, x2 - W + 1, tests, right_to_left, x1 - (x2 - W + 1));
     for (int i = 0; i <= x2 - x1; ++i) {
       const int x = right_to_left ? x2 - i : x1 + i;
       if (CountMismatches(row + x, tests, delta) <= tests.budget) return x;
