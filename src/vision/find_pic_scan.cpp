@@ -64,6 +64,13 @@ struct Tests {
   // looked up before the full comparison.
   const PaletteIndex* palette = nullptr;
   std::vector<std::uint8_t> palette_tables;  // 16 bytes per pixel
+  // The proofs over bands by the palette's strip sets, tested before the strips': per test the
+  // place of the strip (from the band's strip) and the mask of the colours the pixel may match
+  // (at set_mask_at in set_mask_lanes: the low byte over 32 lanes, then the high byte).
+  std::vector<std::ptrdiff_t> set_offset;
+  std::vector<std::size_t> set_mask_at;
+  std::vector<std::uint8_t> set_mask_lanes;
+  bool sets_first = true;  // else after the strips' proofs
 
   static void Repeat(const std::vector<std::uint32_t>& values, std::vector<std::uint32_t>& lanes) {
     lanes.clear();
@@ -124,7 +131,8 @@ void Permute(std::vector<T>& values, const std::vector<std::size_t>& order) {
 
 // Puts first the groups most often proven to differ at a sample of the blocks, as the cells below.
 void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
-  constexpr int kSamples = 8;
+  // 64 blocks over a large area, 16 over a small one (where they are a good share of all).
+  const int kSamples = std::int64_t(blocks_x) * blocks_y >= 4096 ? 8 : 4;
   const TileRanges& r = *tests.tiles;
   const std::size_t n = tests.group_offset.size();
   std::vector<int> proofs(n, 0);
@@ -196,78 +204,139 @@ bool WorthOrdering(const PositionRange& range) {
 }
 
 // Per pixel the one strip proof most often met on this screen (a pixel counts once, whichever
-// channel proves it), then the pixels most often proven first. Left out when the proofs at a
-// typical band would not reach the budget and there is no palette: they would only cost time.
-// With a palette the full comparison is cheap enough that the bands the proofs leave are better
-// compared than handed to the cells.
+// channel proves it, or with a palette its strip's set of colours), then the pixels most often
+// proven first. Left out when the proofs at a typical band would not reach the budget and there
+// is no palette: they would only cost time. With a palette the full comparison is cheap enough
+// that the bands the proofs leave are better looked up than handed to the cells.
 void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget,
                    const PaletteIndex* palette) {
   const StripRanges& s = *tests.strips;
-  struct Candidate {
-    float rate = 0;
-    std::ptrdiff_t offset = 0;
-    std::size_t bound_at = 0;
-  };
-  std::vector<Candidate> candidates;
-  float expected = 0;
   const auto& order = t.analysis().order;
   const std::shared_ptr<const DeltaLanes> lanes = t.lanes(delta);
-  std::vector<std::pair<float, std::size_t>> pixels;  // rate, place in the order
-  pixels.reserve(order.size());
+  // Everything but a pixel's place depends on its colour alone, and a template has few colours:
+  // it is worked out once per colour, and pixels are put in order by sorting their colours.
+  struct Colour {
+    std::uint32_t rgb = 0;
+    int plane = -1;                // the strips' proof most often met, -1: none
+    float proof_rate = 0;          // of the better proof, the strips' or the set's
+    bool set = false;              // the palette's set proof is the better
+    std::size_t mask = 0;          // with a palette: place of its mask in `masks`
+    float rate = 0;                // how often the full comparison's first step proves it differs
+    std::size_t pixels = 0;
+  };
+  std::vector<Colour> colours;
+  std::vector<std::uint32_t> colour_of(order.size());
+  std::uint32_t recent[64];        // colour numbers by hash of the colour, for the lookup
+  std::fill(std::begin(recent), std::end(recent), std::uint32_t(-1));
+  std::vector<std::uint8_t> tables;  // with a palette: per colour its table
+  std::vector<std::pair<std::uint16_t, float>> masks;  // distinct masks, share of strips proven
   for (std::size_t i = 0; i < order.size(); ++i) {
-    const PixelTest& p = order[i];
-    Candidate best;
-    for (int plane = 0; plane < DeltaLanes::kPlanes; ++plane) {
-      const std::uint8_t bound = lanes->strip_bound(i, plane);
-      if (bound == 255) continue;  // no byte is above 255
-      const float rate = s.above[std::size_t(plane)][bound];
-      if (rate > best.rate)
-        best = {rate, plane * s.plane_size + std::ptrdiff_t(p.dy) * s.stride + p.dx,
-                DeltaLanes::StripAt(i, plane)};
+    const std::uint32_t rgb = order[i].rgb;
+    std::uint32_t& slot = recent[(rgb * 0x9e3779b1u) >> 26];
+    if (slot == std::uint32_t(-1) || colours[slot].rgb != rgb) {
+      slot = std::uint32_t(colours.size());
+      Colour c;
+      c.rgb = rgb;
+      for (int plane = 0; plane < DeltaLanes::kPlanes; ++plane) {
+        const std::uint8_t bound = lanes->strip_bound(i, plane);
+        if (bound == 255) continue;  // no byte is above 255
+        const float rate = s.above[std::size_t(plane)][bound];
+        if (rate > c.proof_rate) c.plane = plane, c.proof_rate = rate;
+      }
+      c.rate = c.proof_rate;
+      if (palette) {
+        tables.resize(tables.size() + 16);
+        std::uint8_t* table = tables.data() + tables.size() - 16;
+        palette->Table(rgb, delta, table);
+        c.rate = palette->ShareProven(table);
+        const std::uint16_t may_match = PaletteIndex::MayMatch(table);
+        auto mask = std::find_if(masks.begin(), masks.end(), [&](const auto& m) { return m.first == may_match; });
+        if (mask == masks.end()) mask = masks.insert(masks.end(), {may_match, palette->ShareOfStripsProven(may_match)});
+        c.mask = std::size_t(mask - masks.begin());
+        if (mask->second > c.proof_rate) c.set = true, c.proof_rate = mask->second;
+      }
+      colours.push_back(c);
     }
-    pixels.push_back({best.rate, i});
-    if (best.rate <= 0) continue;
-    candidates.push_back(best);
-    expected += best.rate;
+    colour_of[i] = slot;
+    ++colours[slot].pixels;
+  }
+  // The pixels of the colours in `sorted`, as a stable sort of the pixels by `same` would give
+  // them: colours that `same` says are equal (neighbours in `sorted`) have their pixels mixed in
+  // the template's own order, which keeps neighbouring pixels apart.
+  const auto pixels_in = [&](const std::vector<std::uint32_t>& sorted, auto same) {
+    std::vector<std::uint32_t> rank(colours.size(), std::uint32_t(-1));
+    std::vector<std::size_t> start;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+      if (k == 0 || !same(sorted[k - 1], sorted[k])) start.push_back(at);
+      rank[sorted[k]] = std::uint32_t(start.size() - 1);
+      at += colours[sorted[k]].pixels;
+    }
+    std::vector<std::size_t> out(at);
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (const std::uint32_t r = rank[colour_of[i]]; r != std::uint32_t(-1)) out[start[r]++] = i;
+    return out;
+  };
+  std::vector<std::uint32_t> proven;  // colours with a proof over bands
+  float expected = 0;
+  for (std::uint32_t c = 0; c < colours.size(); ++c) {
+    expected += colours[c].proof_rate * float(colours[c].pixels);
+    if (colours[c].proof_rate > 0) proven.push_back(c);
   }
   if (expected < float(budget + 1)) {
     if (!palette) {
       tests.strips = nullptr;
       return;
     }
-    candidates.clear();  // every band goes to the palette's lookups
+    proven.clear();  // every band goes to the palette's lookups
   }
-  std::stable_sort(candidates.begin(), candidates.end(),
-                   [](const Candidate& a, const Candidate& b) { return a.rate > b.rate; });
+  // Each kind of proof most often met first, and the kind whose best is met more often first.
+  std::sort(proven.begin(), proven.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (colours[a].set != colours[b].set) return colours[a].set;
+    return colours[a].proof_rate != colours[b].proof_rate ? colours[a].proof_rate > colours[b].proof_rate : a < b;
+  });
+  const auto first_range = std::find_if(proven.begin(), proven.end(), [&](std::uint32_t c) { return !colours[c].set; });
+  tests.sets_first = first_range == proven.end() ||
+                     (first_range != proven.begin() && colours[proven.front()].proof_rate >= colours[*first_range].proof_rate);
   tests.lanes = lanes;
-  for (const Candidate& c : candidates) {
-    tests.strip_offset.push_back(c.offset);
-    tests.strip_bound_at.push_back(c.bound_at);
+  for (const auto& [may_match, share] : masks) {
+    tests.set_mask_lanes.insert(tests.set_mask_lanes.end(), DeltaLanes::kByteLanes, std::uint8_t(may_match));
+    tests.set_mask_lanes.insert(tests.set_mask_lanes.end(), DeltaLanes::kByteLanes, std::uint8_t(may_match >> 8));
+  }
+  const auto same_proof = [&](std::uint32_t a, std::uint32_t b) {
+    return colours[a].set == colours[b].set && colours[a].proof_rate == colours[b].proof_rate;
+  };
+  for (const std::size_t i : pixels_in(proven, same_proof)) {
+    const Colour& c = colours[colour_of[i]];
+    const std::ptrdiff_t place = std::ptrdiff_t(order[i].dy) * s.stride + order[i].dx;
+    if (c.set) {
+      tests.set_offset.push_back(place);
+      tests.set_mask_at.push_back(c.mask * 2 * DeltaLanes::kByteLanes);
+    } else {
+      tests.strip_offset.push_back(c.plane * s.plane_size + place);
+      tests.strip_bound_at.push_back(DeltaLanes::StripAt(i, c.plane));
+    }
   }
   tests.strip_need = budget + 1;
-  // With a palette, the pixels its lookups most often prove to differ come first.
-  std::vector<std::uint8_t> tables;
-  if (palette) {
-    tables.resize(order.size() * 16);
-    for (auto& [rate, i] : pixels) {
-      palette->Table(order[i].rgb, delta, tables.data() + 16 * i);
-      rate = palette->ShareProven(tables.data() + 16 * i);
-    }
-  }
-  std::stable_sort(pixels.begin(), pixels.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  // Compared in full, the pixels most often proven to differ first: by the palette's lookups
+  // when there is a palette, else by the strips.
+  std::vector<std::uint32_t> all(colours.size());
+  for (std::uint32_t c = 0; c < colours.size(); ++c) all[c] = c;
+  std::sort(all.begin(), all.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return colours[a].rate != colours[b].rate ? colours[a].rate > colours[b].rate : a < b;
+  });
   tests.palette = palette;
-  tests.pixel_offset.reserve(pixels.size());
-  tests.pixel_bound_at.reserve(pixels.size());
-  if (palette) tests.palette_tables.reserve(pixels.size() * 16);
-  for (std::size_t k = 0; k < pixels.size(); ++k) {
-    const PixelTest& p = order[pixels[k].second];
-    tests.pixel_offset.push_back(std::ptrdiff_t(p.dy) * s.stride + p.dx);
+  tests.pixel_offset.reserve(order.size());
+  tests.pixel_bound_at.reserve(order.size());
+  if (palette) tests.palette_tables.reserve(order.size() * 16);
+  const auto same_rate = [&](std::uint32_t a, std::uint32_t b) { return colours[a].rate == colours[b].rate; };
+  for (const std::size_t i : pixels_in(all, same_rate)) {
+    tests.pixel_offset.push_back(std::ptrdiff_t(order[i].dy) * s.stride + order[i].dx);
+    tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(i));
     if (palette) {
-      const std::uint8_t* table = tables.data() + 16 * pixels[k].second;
+      const std::uint8_t* table = tables.data() + 16 * colour_of[i];
       tests.palette_tables.insert(tests.palette_tables.end(), table, table + 16);
     }
-    tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(pixels[k].second));
   }
 }
 
@@ -432,16 +501,22 @@ template <int W>
   }
 }
 
-// Of the 4 W strips from `base` (the first one's byte in plane 0), a bit for each one not proven
-// to differ in more pixels than the budget over its band. Byte counters, in batches of at most
-// 255 proofs. With `full`, `base` is in the single rows' planes and each pixel is compared in
-// every channel, so that the bits left are the positions that match.
+// Of the 4 W strips from strip `at` (the first one's byte in plane 0), a bit for each one not
+// proven to differ in more pixels than the budget over its band: the palette's set proofs and the
+// strips', the kind more often met first. Byte counters, in batches of at most 255 proofs. With `full`, each position from
+// `at` is compared in every channel in the single rows' planes, so that the bits left are the
+// positions that match.
 static_assert(kStripHeight == kTileSide, "a band of strips is a row of blocks");
-template <int W, bool full>
-[[gnu::always_inline]] inline std::uint32_t AliveStrips(const std::uint8_t* base, const Tests& tests) {
+template <int W, bool full, bool with_sets = false>
+[[gnu::always_inline]] inline std::uint32_t AliveStrips(std::ptrdiff_t at_strip, const Tests& tests) {
   using U8 = typename Lanes<W>::U8;
   constexpr int N = int(sizeof(U8));
-  const std::size_t n = full ? tests.pixel_offset.size() : tests.strip_offset.size();
+  const std::uint8_t* base = (full ? tests.strips->single() : tests.strips->bytes.data()) + at_strip;
+  const std::size_t sets = with_sets ? tests.set_offset.size() : 0;
+  const std::uint8_t* set_base = sets ? tests.palette->sets.data() + at_strip : nullptr;
+  const std::ptrdiff_t set_plane = tests.palette ? tests.palette->plane_size : 0;
+  const std::size_t ranges = full ? 0 : tests.strip_offset.size();
+  const std::size_t n = full ? tests.pixel_offset.size() : sets + ranges;
   const std::ptrdiff_t* offset = full ? tests.pixel_offset.data() : tests.strip_offset.data();
   const std::uint8_t* bound = full ? tests.lanes->pixel_bounds.data() : tests.lanes->strip_bounds.data();
   const std::size_t* bound_at = full ? tests.pixel_bound_at.data() : tests.strip_bound_at.data();
@@ -486,10 +561,21 @@ template <int W, bool full>
           }
         }
         count -= differs;
+      } else if (with_sets && (tests.sets_first ? i < sets : i >= ranges)) {  // no colour of the set may match
+        const std::size_t k = tests.sets_first ? i : i - ranges;
+        U8 low, high, mask_low, mask_high;
+        const std::uint8_t* at = set_base + tests.set_offset[k];
+        const std::uint8_t* mask = tests.set_mask_lanes.data() + tests.set_mask_at[k];
+        std::memcpy(&low, at, N);
+        std::memcpy(&high, at + set_plane, N);
+        std::memcpy(&mask_low, mask, N);
+        std::memcpy(&mask_high, mask + DeltaLanes::kByteLanes, N);
+        count -= (U8)(((low & mask_low) | (high & mask_high)) == 0);
       } else {
+        const std::size_t k = with_sets && tests.sets_first ? i - sets : i;
         U8 v, b;
-        std::memcpy(&v, base + offset[i], N);
-        std::memcpy(&b, bound + bound_at[i], N);
+        std::memcpy(&v, base + offset[k], N);
+        std::memcpy(&b, bound + bound_at[k], N);
         count -= (U8)(v > b);
       }
       if (i + 1 == next_check) {
@@ -524,15 +610,34 @@ template <int W>
     if (run_start >= 0) runs.push_back({range.x1 + run_start, range.x1 + end - 1});
     run_start = -1;
   };
+  const bool with_sets = !tests.set_offset.empty();
   for (int x = 0; x < count; x += N) {
     const int last = x + N < count ? x + N - 1 : count - 1;
-    bool any_block = !blocks;
-    for (int b = x / kTileSide; !any_block && b <= last / kTileSide; ++b) any_block = (*blocks)[std::size_t(b)];
-    const std::uint32_t alive = any_block ? AliveStrips<W, false>(s.bytes.data() + s.index(range.x1 + x, y), tests) : 0;
-    for (int l = 0; x + l <= last; ++l) {
-      const bool on = (alive >> l & 1) && (!blocks || (*blocks)[std::size_t((x + l) / kTileSide)]);
-      if (on && run_start < 0) run_start = x + l;
-      if (!on) close_run(x + l);
+    // The positions of the blocks left, a bit each (x is a multiple of the block side).
+    std::uint32_t on = last - x + 1 == 32 ? 0xffffffffu : (1u << (last - x + 1)) - 1;
+    if (blocks) {
+      std::uint32_t in_blocks = 0;
+      for (int b = x / kTileSide; b <= last / kTileSide; ++b)
+        if ((*blocks)[std::size_t(b)]) in_blocks |= 0xffu << (b * kTileSide - x);
+      on &= in_blocks;
+    }
+    if (on) {
+      const std::ptrdiff_t at = s.index(range.x1 + x, y);
+      on &= with_sets ? AliveStrips<W, false, true>(at, tests) : AliveStrips<W, false>(at, tests);
+    }
+    // Runs from the bits: a run left open by the chunk before goes on at bit 0.
+    for (int l = 0; l <= last - x;) {
+      const std::uint32_t rest = on >> l;
+      if (!(rest & 1)) {
+        close_run(x + l);
+        if (!rest) break;
+        l += __builtin_ctz(rest);
+        continue;
+      }
+      if (run_start < 0) run_start = x + l;
+      const std::uint32_t zeros = ~rest;
+      if (!zeros) break;  // on to the chunk's end (bits past `last` are 0, so only at 32)
+      l += __builtin_ctz(zeros);
     }
   }
   close_run(count);
@@ -579,7 +684,6 @@ template <int W>
                                               const std::vector<std::pair<int, int>>& runs) {
   constexpr int N = 4 * W;
   const StripRanges& s = *tests.strips;
-  const std::uint8_t* single = s.single();
   const std::size_t n = runs.size();
   for (std::size_t k = 0; k < n; ++k) {
     const auto [from, to] = runs[right_to_left ? n - 1 - k : k];
@@ -593,7 +697,7 @@ template <int W>
       if (W == 8 && tests.palette)
         match &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
                                     tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
-      if (match) match &= AliveStrips<W, true>(single + s.index(x0, y), tests);
+      if (match) match &= AliveStrips<W, true>(s.index(x0, y), tests);
       if (match) return x0 + (right_to_left ? 31 - __builtin_clz(match) : __builtin_ctz(match));
     }
   }

@@ -97,15 +97,82 @@ template <int W>
   }
 }
 
-void IndexPortable(const StripRanges& s, const std::vector<std::uint32_t>& c, std::uint8_t* index) {
+// The strips' sets from the index: per pixel its index's bit in one of the two planes, then per
+// row the union over the row and the kStripHeight - 1 rows below (those that exist).
+template <int W>
+[[gnu::always_inline]] inline void SetRows(const StripRanges& s, std::size_t colours,
+                                           const std::uint8_t* index, std::uint8_t* sets) {
+  using U8 = typename Lanes<W>::U8;
+  constexpr int N = int(sizeof(U8));
+  const std::ptrdiff_t plane = s.plane_size;
+  U8 number[PaletteIndex::kMaxColours + 1], bit[PaletteIndex::kMaxColours + 1];
+  for (std::size_t k = 0; k <= colours; ++k) {
+    std::memset(&number[k], int(k), N);
+    std::memset(&bit[k], 1 << (k % 8), N);
+  }
+  // The bits of each pixel (a row's padding takes what passes its end; padding after the last
+  // vector may be left as it was, since only lanes of positions that exist are ever used).
+  for (int y = 0; y < s.height; ++y)
+    for (std::ptrdiff_t x = 0; x < s.width; x += N) {
+      U8 i, low, high;
+      std::memcpy(&i, index + y * s.stride + x, N);
+      low = i ^ i, high = low;
+      for (std::size_t k = 0; k <= colours; ++k) {
+        const U8 is = (U8)(i == number[k]) & bit[k];
+        if (k < 8) low |= is;
+        else high |= is;
+      }
+      std::memcpy(sets + y * s.stride + x, &low, N);
+      std::memcpy(sets + plane + y * s.stride + x, &high, N);
+    }
+  for (int y = 0; y < s.height; ++y) {  // top down: the rows below are still single pixels
+    const int rows = std::min(kStripHeight, s.height - y);
+    for (std::ptrdiff_t p = 0; p < 2 * plane; p += plane)
+      for (std::ptrdiff_t x = 0; x < s.width; x += N) {
+        std::uint8_t* top = sets + p + y * s.stride + x;
+        U8 all;
+        std::memcpy(&all, top, N);
+        for (int k = 1; k < rows; ++k) {
+          U8 v;
+          std::memcpy(&v, top + k * s.stride, N);
+          all |= v;
+        }
+        std::memcpy(top, &all, N);
+      }
+  }
+}
+
+void IndexPortable(const StripRanges& s, const std::vector<std::uint32_t>& c, std::uint8_t* index,
+                   std::uint8_t* sets) {
   IndexRows<4>(s, c, index);
+  SetRows<4>(s, c.size(), index, sets);
 }
 #ifdef ORVO_X86
 [[gnu::target("avx2")]] void IndexAvx2(const StripRanges& s, const std::vector<std::uint32_t>& c,
-                                       std::uint8_t* index) {
+                                       std::uint8_t* index, std::uint8_t* sets) {
   IndexRows<8>(s, c, index);
+  SetRows<8>(s, c.size(), index, sets);
 }
 #endif
+
+// The sets met at a sample of about kSamples strips, with their shares; sets beyond the first
+// 64 kinds are left out (their share only makes the proofs they would give look rarer).
+void SampleSets(const StripRanges& s, PaletteIndex& out) {
+  constexpr std::size_t kMostKinds = 64;
+  const std::int64_t area = std::int64_t(s.width) * s.height;
+  const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
+  std::vector<std::pair<std::uint16_t, int>> kinds;
+  int samples = 0;
+  for (int y = step / 2; y < s.height; y += step)
+    for (int x = step / 2; x < s.width; x += step, ++samples) {
+      const std::ptrdiff_t at = y * s.stride + x;
+      const std::uint16_t set = std::uint16_t(out.sets[std::size_t(at)] | out.sets[std::size_t(at + out.plane_size)] << 8);
+      auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.first == set; });
+      if (kind != kinds.end()) ++kind->second;
+      else if (kinds.size() < kMostKinds) kinds.push_back({set, 1});
+    }
+  for (const auto& [set, count] : kinds) out.set_shares.push_back({set, float(count) / float(samples)});
+}
 
 }  // namespace
 
@@ -113,6 +180,20 @@ void PaletteIndex::Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table
   std::memset(table, 0, 16);
   for (std::size_t k = 0; k < colours.size(); ++k)
     table[k + 1] = WithinDelta(colours[k], rgb, delta) ? 0 : 0xff;
+}
+
+std::uint16_t PaletteIndex::MayMatch(const std::uint8_t table[16]) {
+  std::uint16_t open = 0;
+  for (int k = 0; k < 16; ++k)
+    if (!table[k]) open = std::uint16_t(open | 1u << k);
+  return open;
+}
+
+float PaletteIndex::ShareOfStripsProven(std::uint16_t may_match) const {
+  float share = 0;
+  for (const auto& [set, s] : set_shares)
+    if (!(set & may_match)) share += s;
+  return share;
 }
 
 float PaletteIndex::ShareProven(const std::uint8_t table[16]) const {
@@ -125,6 +206,7 @@ float PaletteIndex::ShareProven(const std::uint8_t table[16]) const {
 void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   out.colours.clear();
   out.shares.clear();
+  out.set_shares.clear();
   const std::int64_t area = std::int64_t(s.width) * s.height;
   if (area <= 0) return;
   const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
@@ -147,10 +229,15 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
     out.shares.push_back(float(count) / float(samples));
   }
   out.index.resize(std::size_t(s.plane_size) + StripRanges::kPadding);
+  out.plane_size = s.plane_size;
+  out.sets.resize(std::size_t(2 * s.plane_size) + StripRanges::kPadding);
 #ifdef ORVO_X86
-  if (CurrentSimdLevel() == SimdLevel::kAvx2) return IndexAvx2(s, out.colours, out.index.data());
+  if (CurrentSimdLevel() == SimdLevel::kAvx2) IndexAvx2(s, out.colours, out.index.data(), out.sets.data());
+  else IndexPortable(s, out.colours, out.index.data(), out.sets.data());
+#else
+  IndexPortable(s, out.colours, out.index.data(), out.sets.data());
 #endif
-  IndexPortable(s, out.colours, out.index.data());
+  SampleSets(s, out);
 }
 
 #ifdef ORVO_X86

@@ -8,9 +8,16 @@
 // panels, where every position must be compared pixel by pixel, that is several times cheaper
 // than comparing the channels. Pixels of other colours prove nothing this way; the positions the
 // lookups leave are compared in full as before, so the palette only ever rejects sooner.
+//
+// The same over bands of positions, as the strips do with ranges (strip_ranges.h): for every
+// column and row, the set of indices met in the kStripHeight pixels going down from there. A
+// template pixel differs at every position of a band when every colour of its strip's set surely
+// differs from it; unlike a range, a set has gaps, so a white stroke is proven to differ over a
+// strip of dark panel and gold ink, which a range from dark to gold covers.
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vision/color.h"
@@ -30,6 +37,12 @@ struct PaletteIndex {
   // One byte per pixel, laid out as the strips' single rows (same stride and origin), so that an
   // offset into those serves here too; the padding after each row holds 0.
   std::vector<std::uint8_t> index;
+  // The strips' sets: a byte plane of the bits of indices 0 to 7, then one of indices 8 to 15,
+  // laid out as the index; `plane_size` bytes apart.
+  std::vector<std::uint8_t> sets;
+  std::ptrdiff_t plane_size = 0;
+  // The sets met at a sample of the strips, with their shares.
+  std::vector<std::pair<std::uint16_t, float>> set_shares;
 
   bool empty() const { return colours.empty(); }
   // For one template colour: per index, 0xff where a pixel of that index surely differs from it
@@ -37,6 +50,11 @@ struct PaletteIndex {
   void Table(std::uint32_t rgb, ColorDelta delta, std::uint8_t table[16]) const;
   // The share of the area a table proves to differ: how often its lookups reject.
   float ShareProven(const std::uint8_t table[16]) const;
+  // The bits of the indices a table leaves open (0 entries): a strip whose set holds none of
+  // them proves the difference.
+  static std::uint16_t MayMatch(const std::uint8_t table[16]);
+  // The share of the sampled strips whose sets hold none of `may_match`.
+  float ShareOfStripsProven(std::uint16_t may_match) const;
 };
 
 // The palette of the area of `strips` (from a sample of its pixels) and the index of every pixel,

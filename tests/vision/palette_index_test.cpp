@@ -61,7 +61,28 @@ TEST_P(Palette, IndexNamesTheCommonColourOfEveryPixelAndZeroForTheRest) {
       for (std::ptrdiff_t x = w; x < strips.stride; ++x)
         ASSERT_EQ(palette.index[std::size_t(y * strips.stride + x)], 0) << "padding of row " << y;
     }
+    // Each strip's set: the indices met from its pixel down over kStripHeight rows (cut short at
+    // the bottom), bits 0 to 7 in one plane and 8 to 15 in the other.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        unsigned want = 0;
+        for (int k = y; k < std::min(h, y + detail::kStripHeight); ++k)
+          want |= 1u << palette.index[std::size_t(strips.index(area.x1 + x, area.y1 + k))];
+        const std::size_t at = std::size_t(strips.index(area.x1 + x, area.y1 + y));
+        ASSERT_EQ(palette.sets[at] | palette.sets[at + std::size_t(palette.plane_size)] << 8, want)
+            << w << "x" << h << " strip " << x << "," << y;
+      }
   }
+}
+
+TEST(PaletteIndex, StripsProvenAreTheSampledSetsWithoutTheOpenColours) {
+  PaletteIndex palette;
+  palette.set_shares = {{0b0110, 0.5f}, {0b0010, 0.25f}, {0b1001, 0.25f}};
+  EXPECT_FLOAT_EQ(palette.ShareOfStripsProven(0b0001), 0.75f);  // all but the set with "other"
+  EXPECT_FLOAT_EQ(palette.ShareOfStripsProven(0b0011), 0.0f);
+  EXPECT_FLOAT_EQ(palette.ShareOfStripsProven(0b1000), 0.75f);
+  std::uint8_t table[16] = {0, 0xff, 0, 0xff};
+  EXPECT_EQ(PaletteIndex::MayMatch(table), 0xfff5);  // 0, 2 and the unused 4 to 15
 }
 
 TEST(PaletteIndex, AreasOfScatteredColoursHaveNone) {
