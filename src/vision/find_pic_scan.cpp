@@ -515,6 +515,7 @@ template <int W, bool full, bool with_sets = false>
   const std::size_t sets = with_sets ? tests.set_offset.size() : 0;
   const std::uint8_t* set_base = sets ? tests.palette->sets.data() + at_strip : nullptr;
   const std::ptrdiff_t set_plane = tests.palette ? tests.palette->plane_size : 0;
+  const bool wide_sets = with_sets && tests.palette->colours.size() >= 8;
   const std::size_t ranges = full ? 0 : tests.strip_offset.size();
   const std::size_t n = full ? tests.pixel_offset.size() : sets + ranges;
   const std::ptrdiff_t* offset = full ? tests.pixel_offset.data() : tests.strip_offset.data();
@@ -563,14 +564,19 @@ template <int W, bool full, bool with_sets = false>
         count -= differs;
       } else if (with_sets && (tests.sets_first ? i < sets : i >= ranges)) {  // no colour of the set may match
         const std::size_t k = tests.sets_first ? i : i - ranges;
-        U8 low, high, mask_low, mask_high;
+        U8 low, mask_low;
         const std::uint8_t* at = set_base + tests.set_offset[k];
         const std::uint8_t* mask = tests.set_mask_lanes.data() + tests.set_mask_at[k];
         std::memcpy(&low, at, N);
-        std::memcpy(&high, at + set_plane, N);
         std::memcpy(&mask_low, mask, N);
-        std::memcpy(&mask_high, mask + DeltaLanes::kByteLanes, N);
-        count -= (U8)(((low & mask_low) | (high & mask_high)) == 0);
+        U8 open = low & mask_low;
+        if (wide_sets) {  // colours 8 to 15
+          U8 high, mask_high;
+          std::memcpy(&high, at + set_plane, N);
+          std::memcpy(&mask_high, mask + DeltaLanes::kByteLanes, N);
+          open |= high & mask_high;
+        }
+        count -= (U8)(open == 0);
       } else {
         const std::size_t k = with_sets && tests.sets_first ? i - sets : i;
         U8 v, b;
