@@ -40,12 +40,16 @@ struct Tests {
   const TileRanges* tiles = nullptr;
   std::vector<std::ptrdiff_t> group_offset;  // from the block's square in `tiles`
   std::vector<std::uint32_t> group_low, group_high, group_counted;  // widened by the deltas
+  // With a palette: per group the palette colours (bits as in the palette's sets) that lie in
+  // its widened range, so may match one of its pixels; a square holding none of them proves it.
+  const std::uint32_t* square_sets = nullptr;
+  std::vector<std::uint32_t> group_may_match;
 
   // The same values repeated once per lane, so that the vector code loads them: compilers build
   // a vector of one repeated value with a chain of inserts more often than with a broadcast.
   static constexpr int kLanes = 8;
   std::vector<std::uint32_t> rgb_lanes, cell_low_lanes, cell_high_lanes, cell_counted_lanes;
-  std::vector<std::uint32_t> group_low_lanes, group_high_lanes, group_counted_lanes;
+  std::vector<std::uint32_t> group_low_lanes, group_high_lanes, group_counted_lanes, group_may_match_lanes;
   std::uint32_t budget_lanes[kLanes] = {}, delta_lanes[kLanes] = {};
 
   // The template's pixels for the proof over bands of positions, when strips are at hand: per
@@ -84,6 +88,7 @@ struct Tests {
     Repeat(group_low, group_low_lanes);
     Repeat(group_high, group_high_lanes);
     Repeat(group_counted, group_counted_lanes);
+    Repeat(group_may_match, group_may_match_lanes);
     for (int i = 0; i < kLanes; ++i) {
       budget_lanes[i] = std::uint32_t(budget);
       delta_lanes[i] = delta_word;
@@ -113,13 +118,25 @@ void AddCell(Tests& tests, const Cell& cell, ColorDelta delta) {
   tests.cell_counted.push_back(std::uint32_t(cell.counted));
 }
 
-void AddGroup(Tests& tests, const Group& group, ColorDelta delta) {
+void AddGroup(Tests& tests, const Group& group, ColorDelta delta, const PaletteIndex* palette) {
   std::uint32_t low = group.low, high = group.high;
   Widen(low, high, delta);
   tests.group_offset.push_back(tests.tiles->index(group.cell_x, group.cell_y));
   tests.group_low.push_back(low);
   tests.group_high.push_back(high);
   tests.group_counted.push_back(std::uint32_t(group.counted));
+  if (tests.square_sets) {
+    std::uint32_t may_match = 1;  // other colours may always match
+    for (std::size_t k = 0; k < palette->colours.size(); ++k) {
+      bool inside = true;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const std::uint32_t v = palette->colours[k] >> shift & 255;
+        inside = inside && v >= (low >> shift & 255) && v <= (high >> shift & 255);
+      }
+      if (inside) may_match |= 1u << (k + 1);
+    }
+    tests.group_may_match.push_back(may_match);
+  }
 }
 
 // values[i] = the old values[order[i]].
@@ -143,7 +160,7 @@ void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
       const std::ptrdiff_t square = r.index(bi, bj);
       for (std::size_t g = 0; g < n; ++g) {
         const std::ptrdiff_t at = square + tests.group_offset[g];
-        bool differs = false;
+        bool differs = tests.square_sets && !(tests.square_sets[at] & tests.group_may_match[g]);
         for (int shift = 0; shift < 24 && !differs; shift += 8)
           differs = (r.low[at] >> shift & 255) > (tests.group_high[g] >> shift & 255) ||
                     (r.high[at] >> shift & 255) < (tests.group_low[g] >> shift & 255);
@@ -159,6 +176,7 @@ void OrderGroupsByScreen(Tests& tests, int blocks_x, int blocks_y) {
   Permute(tests.group_low, order);
   Permute(tests.group_high, order);
   Permute(tests.group_counted, order);
+  if (tests.square_sets) Permute(tests.group_may_match, order);
 }
 
 // Whether the cell (widened) is proven to differ at the window `at` of the ranges.
@@ -350,7 +368,8 @@ Tests LayOut(const Template& t, const Image& image, const PositionRange& range, 
   }
   if (tiles && tiles->columns > 0 && range.x1 == tiles->x0 && range.y1 == tiles->y0) {
     tests.tiles = tiles;
-    for (const Group& group : t.analysis().groups) AddGroup(tests, group, delta);
+    if (palette) tests.square_sets = palette->square_sets.data();
+    for (const Group& group : t.analysis().groups) AddGroup(tests, group, delta, palette);
     const int blocks_x = (range.x2 - range.x1) / kTileSide + 1, blocks_y = (range.y2 - range.y1) / kTileSide + 1;
     if (tests.group_offset.empty()) tests.tiles = nullptr;
     else if (blocks_x * blocks_y >= 64) OrderGroupsByScreen(tests, blocks_x, blocks_y);
@@ -477,8 +496,10 @@ template <int W>
   for (std::size_t g = 0; g < n; ++g) {
     const std::ptrdiff_t at = tests.group_offset[g];
     const std::size_t lanes = g * Tests::kLanes;
-    const U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Load(tests.group_high_lanes.data() + lanes)) |
-                        L::SomeChannelAbove(L::Load(tests.group_low_lanes.data() + lanes), L::Load(high + at));
+    U32 differs = L::SomeChannelAbove(L::Load(low + at), L::Load(tests.group_high_lanes.data() + lanes)) |
+                  L::SomeChannelAbove(L::Load(tests.group_low_lanes.data() + lanes), L::Load(high + at));
+    if (tests.square_sets)
+      differs |= (U32)((L::Load(tests.square_sets + square + at) & L::Load(tests.group_may_match_lanes.data() + lanes)) == 0);
     proven += differs & L::Load(tests.group_counted_lanes.data() + lanes);
     if ((g & 3) == 3 && !L::Any((U32)(proven <= budget))) return (1u << W) - 1;
   }
@@ -858,7 +879,10 @@ Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelt
     if (!delta.zero() && CurrentSimdLevel() == SimdLevel::kAvx2 &&
         std::int64_t(area->width()) * area->height() <= PaletteIndex::kMostPixels) {
       ComputePaletteIndex(strips, scratch->palette);
-      if (!scratch->palette.empty()) palette = &scratch->palette;
+      if (!scratch->palette.empty()) {
+        ComputeSquareSets(tiles, scratch->palette);
+        palette = &scratch->palette;
+      }
     }
   } else if (area) {
     ComputeTileRanges(image, *area, tiles);

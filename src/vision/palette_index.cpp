@@ -230,6 +230,8 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   }
   out.index.resize(std::size_t(s.plane_size) + StripRanges::kPadding);
   out.plane_size = s.plane_size;
+  out.stride = s.stride;
+  out.width = s.width;
   out.sets.resize(std::size_t(2 * s.plane_size) + StripRanges::kPadding);
 #ifdef ORVO_X86
   if (CurrentSimdLevel() == SimdLevel::kAvx2) IndexAvx2(s, out.colours, out.index.data(), out.sets.data());
@@ -238,6 +240,32 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   IndexPortable(s, out.colours, out.index.data(), out.sets.data());
 #endif
   SampleSets(s, out);
+}
+
+void ComputeSquareSets(const TileRanges& tiles, PaletteIndex& out) {
+  const int columns = tiles.columns, rows = tiles.rows;
+  const std::size_t count = std::size_t(columns) * std::size_t(rows);
+  std::vector<std::uint32_t> tile(count);  // a tile's set: its strips along its top row
+  const std::uint8_t* low = out.sets.data();
+  const std::uint8_t* high = low + out.plane_size;
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      std::uint32_t set = 0;
+      const std::ptrdiff_t top = std::ptrdiff_t(j) * kTileSide * out.stride + std::ptrdiff_t(i) * kTileSide;
+      const int side = std::min(kTileSide, out.width - i * kTileSide);
+      for (int x = 0; x < side; ++x) set |= std::uint32_t(low[top + x]) | std::uint32_t(high[top + x]) << 8;
+      tile[std::size_t(j) * columns + i] = set;
+    }
+  out.square_sets.assign(count + 8, 0);
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      const std::size_t at = std::size_t(j) * columns + i;
+      std::uint32_t set = tile[at];
+      if (i + 1 < columns) set |= tile[at + 1];
+      if (j + 1 < rows) set |= tile[at + columns];
+      if (i + 1 < columns && j + 1 < rows) set |= tile[at + columns + 1];
+      out.square_sets[at] = set;
+    }
 }
 
 #ifdef ORVO_X86

@@ -11,6 +11,7 @@
 #include "vision/palette_index.h"
 #include "vision/simd_level.h"
 #include "vision/strip_ranges.h"
+#include "vision/tile_ranges.h"
 
 namespace orvo::vision {
 namespace {
@@ -71,6 +72,31 @@ TEST_P(Palette, IndexNamesTheCommonColourOfEveryPixelAndZeroForTheRest) {
         const std::size_t at = std::size_t(strips.index(area.x1 + x, area.y1 + y));
         ASSERT_EQ(palette.sets[at] | palette.sets[at + std::size_t(palette.plane_size)] << 8, want)
             << w << "x" << h << " strip " << x << "," << y;
+      }
+  }
+}
+
+// Each square of 2 x 2 tiles holds the set of the pixels under it, cut short at the area's edges.
+TEST_P(Palette, SquaresHoldTheSetOfTheirPixels) {
+  std::mt19937 rng(9);
+  for (const auto& [w, h] : {std::pair{8, 8}, {9, 7}, {31, 17}, {64, 40}, {77, 33}}) {
+    const Image image = PanelWithText(rng, w + 3, h + 3);
+    const Rect area{1, 2, w, h + 1};
+    detail::StripRanges strips;
+    detail::ComputeStripRanges(image, area, strips);
+    detail::TileRanges tiles;
+    detail::TileRangesFromStrips(strips, tiles);
+    PaletteIndex palette;
+    detail::ComputePaletteIndex(strips, palette);
+    ASSERT_FALSE(palette.empty());
+    detail::ComputeSquareSets(tiles, palette);
+    for (int j = 0; j < tiles.rows; ++j)
+      for (int i = 0; i < tiles.columns; ++i) {
+        std::uint32_t want = 0;
+        for (int y = j * 8; y < std::min(h, j * 8 + 16); ++y)
+          for (int x = i * 8; x < std::min(w, i * 8 + 16); ++x)
+            want |= 1u << palette.index[std::size_t(strips.index(area.x1 + x, area.y1 + y))];
+        ASSERT_EQ(palette.square_sets[std::size_t(tiles.index(i, j))], want) << w << "x" << h << " square " << i << "," << j;
       }
   }
 }
