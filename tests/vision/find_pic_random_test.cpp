@@ -181,6 +181,16 @@ struct Stats {
   int cases = 0, found = 0;
 };
 
+// One case: the search answers what the reference does; counted in `stats`.
+void CheckAgainstReference(const Image& image, const Rect& region, const std::vector<TemplatePtr>& list,
+                           ColorDelta delta, double similarity, int direction, int i, Stats& stats) {
+  const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
+  ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
+      << "case " << i << " similarity " << similarity << " direction " << direction;
+  ++stats.cases;
+  stats.found += want.found();
+}
+
 void RunCases(unsigned seed, int count, int max_side, Stats& stats) {
   RandomCases r(seed);
   for (int i = 0; i < count; ++i) {
@@ -241,7 +251,7 @@ TEST_P(FindPicRandom, AgreesWithTheReferenceOnLargerPictures) {
 // changed pixels sometimes within the delta and sometimes beyond it.
 TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
   RandomCases r(4);
-  int cases = 0, found = 0;
+  Stats stats;
   for (int i = 0; i < 100; ++i) {
     const int palette = r.Chance(0.5) ? 0 : r.Int(3, 8);
     const Image image = r.Chance(0.5) ? r.Blocks(r.Int(70, 90), r.Int(70, 90), palette)
@@ -259,14 +269,10 @@ TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
     }
     const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
     const int direction = r.Int(0, 3);
-    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
-    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, cases / 4);
-  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(stats.found, stats.cases / 4);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
 }
 
 // Screens of flat panels in two or three colours (as interface panels and two-colour text) and
@@ -275,7 +281,7 @@ TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
 // sometimes more) changed pixels, some with transparent pixels, in every direction.
 TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
   RandomCases r(5);
-  int cases = 0, found = 0;
+  Stats stats;
   for (int i = 0; i < 40; ++i) {
     const Image image = r.Blocks(r.Int(72, 96), r.Int(72, 96), r.Int(2, 3));
     const ColorDelta delta = r.Chance(0.5) ? ColorDelta{} : ColorDelta{0x50, 0x50, 0x50};
@@ -288,14 +294,10 @@ TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
     }
     const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
     const int direction = r.Int(0, 3);
-    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
-    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, cases / 5);
-  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
 }
 
 // Game-like screens (gradients, scenery, panels of two-colour text, gradient buttons) big enough
@@ -305,7 +307,7 @@ TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
 // transparent pixels, in every direction, over the whole screen or a region of it.
 TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
   RandomCases r(6);
-  int cases = 0, found = 0;
+  Stats stats;
   for (int i = 0; i < 60; ++i) {
     const Image image = r.GameLike(r.Int(100, 180), r.Int(80, 140));
     const Image other = r.GameLike(image.width, image.height);
@@ -323,14 +325,10 @@ TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
     Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
     if (r.Chance(0.3)) region = {r.Int(0, 30), r.Int(0, 30), image.width - r.Int(0, 30), image.height - r.Int(0, 30)};
     const int direction = r.Int(0, 3);
-    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
-    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, cases / 5);
-  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
 }
 
 // Colour deltas over panels of text in exact colours with a patch of scenery, searched over a
@@ -339,7 +337,7 @@ TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
 // or more) or from another panel, tinted within the delta, with transparent pixels.
 TEST_P(FindPicRandom, TextPanelsWithColourDeltasAgreeWithTheReference) {
   RandomCases r(11);
-  int cases = 0, found = 0;
+  Stats stats;
   for (int i = 0; i < 24; ++i) {
     const std::uint32_t panel = r.Color(0), ink = r.Color(0);
     Image image = r.Text(r.Int(110, 150), r.Int(200, 320), panel, ink);
@@ -361,21 +359,18 @@ TEST_P(FindPicRandom, TextPanelsWithColourDeltasAgreeWithTheReference) {
     }
     const Rect region{r.Int(0, 8), r.Int(0, 8), image.width - 1 - r.Int(0, 8), image.height - 1 - r.Int(0, 8)};
     const int direction = r.Int(0, 3);
-    const Match want = testing::ReferenceFindPic(image, region, list, delta, similarity, direction);
-    ASSERT_EQ(FindPic(image, region, list, delta, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, cases / 5);
-  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
 }
 
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
 TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
   RandomCases r(3);
-  int cases = 0, found = 0, in_pass = 0, templates = 0;
+  Stats stats;
+  int in_pass = 0, templates = 0;
   for (int i = 0; i < 400; ++i) {
     const int palette = r.Chance(0.5) ? 0 : r.Int(3, 8);
     const Image image = r.Chance(0.5) ? r.Blocks(r.Int(20, 90), r.Int(20, 70), palette)
@@ -398,14 +393,10 @@ TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
     }
     Rect region{r.Int(-3, 10), r.Int(-3, 10), image.width - r.Int(-3, 10), image.height - r.Int(-3, 10)};
     const int direction = r.Int(0, 3);
-    const Match want = testing::ReferenceFindPic(image, region, list, {}, similarity, direction);
-    ASSERT_EQ(FindPic(image, region, list, {}, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, {}, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, cases / 4);
-  EXPECT_LT(found, cases * 9 / 10);
+  EXPECT_GT(stats.found, stats.cases / 4);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
   EXPECT_GT(in_pass, templates / 2);  // the one-pass search is what is being checked here
 }
 
@@ -414,7 +405,7 @@ TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
 // runs) and are scanned directly; copies planted anywhere are still found first.
 TEST_P(FindPicRandom, ExactListsOverLargeTextScreensAgreeWithTheReference) {
   RandomCases r(9);
-  int cases = 0, found = 0;
+  Stats stats;
   // Few cases: the plain reference over a quarter of a million positions is slow in the
   // sanitizers' builds.
   for (int i = 0; i < 3; ++i) {
@@ -430,14 +421,10 @@ TEST_P(FindPicRandom, ExactListsOverLargeTextScreensAgreeWithTheReference) {
     }
     const int direction = r.Int(0, 3);
     const Rect whole{0, 0, image.width - 1, image.height - 1};
-    const Match want = testing::ReferenceFindPic(image, whole, list, {}, similarity, direction);
-    ASSERT_EQ(FindPic(image, whole, list, {}, similarity, direction), want)
-        << "case " << i << " similarity " << similarity << " direction " << direction;
-    ++cases;
-    found += want.found();
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, whole, list, {}, similarity, direction, i, stats));
   }
-  EXPECT_GT(found, 0);
-  EXPECT_LT(found, cases);
+  EXPECT_GT(stats.found, 0);
+  EXPECT_LT(stats.found, stats.cases);
 }
 
 }  // namespace
