@@ -121,21 +121,23 @@ TEST_F(TemplateLibraryTest, LaterFoldersOverrideEarlierOnes) {
 TEST_F(TemplateLibraryTest, ManyThreadsSearchWithOneLibrary) {
   for (int i = 0; i < 8; ++i) Write("t" + std::to_string(i) + ".bmp", 0x000100u + i);
   TemplateLibrary library(Folder());
-  Image screen = testing::Filled(40, 10, 0x101010);
+  // Large enough for the ranges, the palette and each template's bounds kept per delta.
+  Image screen = testing::Filled(128, 64, 0x101010);
   testing::Paste(screen, testing::Filled(2, 1, 0x000107), 30, 5);
   screen.set(31, 5, 0xff000000u);
   std::vector<std::thread> threads;
   std::atomic<int> wrong{0};
   for (int n = 0; n < 6; ++n)
-    threads.emplace_back([&] {
-      for (int round = 0; round < 50; ++round) {
+    threads.emplace_back([&, n] {
+      for (int round = 0; round < 60; ++round) {
         const auto list = library.GetList("t0.bmp|t1.bmp||t2.bmp|t3.bmp|t4.bmp|t5.bmp|t6.bmp|t7.bmp|x.bmp");
-        // Exact colours share cached list plans; a delta takes the direct scan (and lets the
-        // picture one blue step away match first).
-        const bool exact = round % 2 == 0;
-        const Match want = exact ? Match{8, 30, 5} : Match{7, 30, 5};
-        if (FindPic(screen, {0, 0, 39, 9}, list, exact ? ColorDelta{} : ColorDelta{1, 1, 1}, 1.0, 0) != want)
-          ++wrong;
+        // Exact colours share cached list plans; a delta of d takes the direct scan, and lets the
+        // picture d blue steps away match first (t(7 - d), at 8 - d in the list). More deltas than
+        // a template keeps, so that their bounds are made and replaced while others search.
+        const int d = (round + n) % 6;
+        const Match want = d == 0 ? Match{8, 30, 5} : Match{8 - d, 30, 5};
+        const auto step = std::uint8_t(d);
+        if (FindPic(screen, {0, 0, 127, 63}, list, ColorDelta{step, step, step}, 1.0, 0) != want) ++wrong;
       }
     });
   for (auto& t : threads) t.join();
