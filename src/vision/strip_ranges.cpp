@@ -26,26 +26,28 @@ void SplitRowPortable(const std::uint32_t* row, int from, int width, std::uint8_
 }
 
 #ifdef ORVO_X86
-// One channel of 32 pixels (four loads): masked out of each pixel, packed to bytes (which leaves
-// the loads' bytes in the order of the 128-bit halves) and put back in order.
-[[gnu::target("avx2"), gnu::always_inline]] inline __m256i ChannelOf32(const __m256i* p, int shift) {
-  const __m256i low_byte = _mm256_set1_epi32(0xff);
-  const __m128i count = _mm_cvtsi32_si128(shift);
-  __m256i c[4];
-  for (int k = 0; k < 4; ++k) c[k] = _mm256_and_si256(_mm256_srl_epi32(p[k], count), low_byte);
-  const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(c[0], c[1]), _mm256_packus_epi32(c[2], c[3]));
-  return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-}
-
+// 32 pixels at a time (four loads of eight): each load's bytes grouped by channel within its
+// 128-bit halves, its channels' runs of four put together (blue of all eight, green, red, alpha:
+// a quarter each), then the quarters of the four loads joined per channel.
 [[gnu::target("avx2")]] void SplitRowAvx2(const std::uint32_t* row, int width, std::uint8_t* b,
                                           std::uint8_t* g, std::uint8_t* r) {
+  const __m256i by_channel = _mm256_setr_epi8(0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15,
+                                              0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15);
+  const __m256i halves_together = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
   int x = 0;
   for (; x + 32 <= width; x += 32) {
-    __m256i p[4];
-    for (int k = 0; k < 4; ++k) p[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + x), ChannelOf32(p, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + x), ChannelOf32(p, 8));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + x), ChannelOf32(p, 16));
+    __m256i q[4];  // per load: blue, green, red, alpha of its eight pixels, 8 bytes each
+    for (int k = 0; k < 4; ++k) {
+      const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k));
+      q[k] = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(p, by_channel), halves_together);
+    }
+    const __m256i blue_red_01 = _mm256_unpacklo_epi64(q[0], q[1]);
+    const __m256i blue_red_23 = _mm256_unpacklo_epi64(q[2], q[3]);
+    const __m256i green_alpha_01 = _mm256_unpackhi_epi64(q[0], q[1]);
+    const __m256i green_alpha_23 = _mm256_unpackhi_epi64(q[2], q[3]);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + x), _mm256_permute2x128_si256(blue_red_01, blue_red_23, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + x), _mm256_permute2x128_si256(green_alpha_01, green_alpha_23, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + x), _mm256_permute2x128_si256(blue_red_01, blue_red_23, 0x31));
   }
   SplitRowPortable(row, x, width, b, g, r);
 }
