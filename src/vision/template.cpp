@@ -1,6 +1,7 @@
 #include "vision/template.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_map>
 
 #include "vision/color.h"
@@ -152,17 +153,42 @@ Template::Template(Image image, Transparency transparency) : image_(std::move(im
   analysis_ = Analyse(*this);
 }
 
-Template::~Template() = default;
+namespace {
+
+// The lanes kept by all templates together stay under this (a process of the 32-bit build loads
+// hundreds of pictures); past it a search makes its own, as for a template too large to keep.
+constexpr std::int64_t kMostKeptLaneBytes = std::int64_t(48) << 20;
+std::atomic<std::int64_t> kept_lane_bytes{0};
+
+std::int64_t LaneBytes(const detail::DeltaLanes& lanes) {
+  return std::int64_t(lanes.strip_bounds.size() + lanes.pixel_bounds.size());
+}
+
+}  // namespace
+
+Template::~Template() {
+  for (const auto& [key, lanes] : lanes_) kept_lane_bytes -= LaneBytes(*lanes);
+}
+
+std::int64_t Template::KeptLaneBytes() { return kept_lane_bytes.load(); }
 
 std::shared_ptr<const detail::DeltaLanes> Template::lanes(ColorDelta delta) const {
-  constexpr std::size_t kKept = 4;         // scripts use one or two deltas
-  constexpr int kMostCachedPixels = 16384;  // 384 bytes a pixel and delta
-  if (counted_ > kMostCachedPixels) return detail::MakeDeltaLanes(*this, delta);
+  constexpr std::size_t kKept = 4;          // scripts use one or two deltas
+  constexpr int kMostKeptPixels = 16384;    // 384 bytes a pixel and delta
+  if (counted_ > kMostKeptPixels) return detail::MakeDeltaLanes(*this, delta);
   const std::uint32_t key = std::uint32_t(delta.r) << 16 | std::uint32_t(delta.g) << 8 | delta.b;
   const std::lock_guard lock(lanes_mutex_);
   for (const auto& [k, lanes] : lanes_)
     if (k == key) return lanes;
   auto made = detail::MakeDeltaLanes(*this, delta);
+  const std::int64_t bytes = LaneBytes(*made);
+  const std::int64_t replaced = lanes_.size() < kKept ? 0 : LaneBytes(*lanes_[next_lanes_].second);
+  // Taken from the budget before it is known to fit, so that threads keeping lanes at once never
+  // pass it together.
+  if (kept_lane_bytes.fetch_add(bytes - replaced) + bytes - replaced > kMostKeptLaneBytes) {
+    kept_lane_bytes -= bytes - replaced;
+    return made;
+  }
   if (lanes_.size() < kKept) {
     lanes_.push_back({key, made});
   } else {

@@ -46,8 +46,11 @@ class Template {
 
   const detail::TemplateAnalysis& analysis() const { return *analysis_; }
   // Made on first use for each delta; the last few deltas are kept, except for templates so
-  // large that their lanes would take megabytes.
+  // large that their lanes would take megabytes, and while the lanes kept by all templates
+  // together are at their limit (tens of megabytes).
   std::shared_ptr<const detail::DeltaLanes> lanes(ColorDelta delta) const;
+  // The bytes of lanes kept by all templates at the moment.
+  static std::int64_t KeptLaneBytes();
 
  private:
   Image image_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "art.h"
 
 namespace orvo::vision {
@@ -89,6 +91,29 @@ TEST(FindPicDelta, ATemplateSearchedWithManyDeltasInTurnUsesEachOnesBounds) {
       EXPECT_FALSE(Find(screen, {t}, {less, less, less}).found()) << int(d) << " round " << round;
       EXPECT_EQ(Find(screen, {t}, {0, d, 0}), (Match{0, 70, 60})) << int(d) << " round " << round;
     }
+}
+
+// The bounds kept by all templates together stay within their limit: past it a template's are
+// made for each search and not kept, and what templates kept is given back when they go.
+TEST(TemplateLanes, AllTemplatesTogetherKeepNoMoreThanTheirLimit) {
+  const std::int64_t before = Template::KeptLaneBytes();
+  std::vector<TemplatePtr> many;
+  for (std::uint32_t i = 0; i < 60; ++i) {  // 3 600 counted pixels, 1.4 MB of bounds each
+    Image image(60, 60);
+    for (std::size_t p = 0; p < image.pixels.size(); ++p)
+      image.pixels[p] = 0xff000000u | ((std::uint32_t(p) * 2654435761u + i) & 0xffffffu);
+    many.push_back(std::make_shared<const Template>(std::move(image)));
+  }
+  const ColorDelta delta{5, 5, 5};
+  int kept = 0;
+  for (const TemplatePtr& t : many) kept += t->lanes(delta) == t->lanes(delta);
+  EXPECT_GT(kept, 10);
+  EXPECT_LT(kept, 60);
+  EXPECT_LE(Template::KeptLaneBytes(), std::int64_t(48) << 20);
+  EXPECT_EQ(many.front()->lanes(delta), many.front()->lanes(delta));
+  EXPECT_NE(many.back()->lanes(delta), many.back()->lanes(delta));
+  many.clear();
+  EXPECT_EQ(Template::KeptLaneBytes(), before);
 }
 
 TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
