@@ -365,6 +365,40 @@ TEST_P(FindPicRandom, TextPanelsWithColourDeltasAgreeWithTheReference) {
   EXPECT_LT(stats.found, stats.cases * 9 / 10);
 }
 
+// Flat blocks of 9 to 14 exact colours with colour deltas: palettes of more than seven colours,
+// whose sets take both planes, over screens where every position is looked up.
+TEST_P(FindPicRandom, ManyFlatColoursWithColourDeltasAgreeWithTheReference) {
+  RandomCases r(12);
+  Stats stats;
+  for (int i = 0; i < 30; ++i) {
+    // Flat tiles of the colours in turn, each colour as common as the others, with strokes.
+    const int colours = r.Int(9, 14), tile_w = r.Int(5, 16), tile_h = r.Int(5, 16);
+    std::vector<std::uint32_t> colour(static_cast<std::size_t>(colours));
+    for (auto& c : colour) c = 0xff000000u | r.Color(0);
+    Image image(r.Int(70, 110), r.Int(70, 110));
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        image.set(x, y, colour[std::size_t((x / tile_w + 3 * (y / tile_h)) % colours)]);
+    for (int strokes = r.Int(0, 60); strokes > 0; --strokes) {
+      const int x = r.Int(0, image.width - 4), y = r.Int(0, image.height - 4);
+      const std::uint32_t c = colour[std::size_t(r.Int(0, colours - 1))];
+      for (int k = 0; k < 4; ++k) image.set(r.Chance(0.5) ? x + k : x, r.Chance(0.5) ? y : y + k, c);
+    }
+    const ColorDelta delta = r.Chance(0.5) ? ColorDelta{0x50, 0x50, 0x50} : ColorDelta{0x20, 0x08, 0x30};
+    const double similarity = std::vector<double>{1.0, 0.9, 0.8}[r.Int(0, 2)];
+    std::vector<TemplatePtr> list;
+    for (int n = r.Int(1, 3); n > 0; --n) {
+      const int w = r.Int(8, 24), h = r.Int(8, 24);
+      const int k = std::max(0, MismatchBudget(w * h, similarity));
+      list.push_back(r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255));
+    }
+    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, r.Int(0, 3), i, stats));
+  }
+  EXPECT_GT(stats.found, stats.cases / 5);
+  EXPECT_LT(stats.found, stats.cases * 9 / 10);
+}
+
 // Exact colours and templates big enough for the one-pass search: planted copies with up to k
 // (and sometimes k + 1) changed pixels, other copies elsewhere, in every direction.
 TEST_P(FindPicRandom, ExactColourListsAgreeWithTheReference) {
