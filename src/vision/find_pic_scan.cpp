@@ -522,11 +522,11 @@ template <int W>
   }
 }
 
-// Of the 4 W strips from strip `at` (the first one's byte in plane 0), a bit for each one not
-// proven to differ in more pixels than the budget over its band: the palette's set proofs and the
-// strips', the kind more often met first. Byte counters, in batches of at most 255 proofs. With `full`, each position from
-// `at` is compared in every channel in the single rows' planes, so that the bits left are the
-// positions that match.
+// Of the 4 W strips from strip `at_strip` (the first one's byte in plane 0), a bit for each one
+// not proven to differ in more pixels than the budget over its band: the palette's set proofs and
+// the strips', the kind more often met first. Byte counters, in batches of at most 255 proofs.
+// With `full`, each position from `at_strip` is compared in every channel in the single rows'
+// planes, so that the bits left are the positions that match.
 static_assert(kStripHeight == kTileSide, "a band of strips is a row of blocks");
 template <int W, bool full, bool with_sets = false>
 [[gnu::always_inline]] inline std::uint32_t AliveStrips(std::ptrdiff_t at_strip, const Tests& tests) {
@@ -535,7 +535,6 @@ template <int W, bool full, bool with_sets = false>
   const std::uint8_t* base = (full ? tests.strips->single() : tests.strips->bytes.data()) + at_strip;
   const std::size_t sets = with_sets ? tests.set_offset.size() : 0;
   const std::uint8_t* set_base = sets ? tests.palette->sets.data() + at_strip : nullptr;
-  const std::ptrdiff_t set_plane = tests.palette ? tests.palette->plane_size : 0;
   const bool wide_sets = with_sets && tests.palette->colours.size() >= 8;
   const std::size_t ranges = full ? 0 : tests.strip_offset.size();
   const std::size_t n = full ? tests.pixel_offset.size() : sets + ranges;
@@ -593,7 +592,7 @@ template <int W, bool full, bool with_sets = false>
         U8 open = low & mask_low;
         if (wide_sets) {  // colours 8 to 15
           U8 high, mask_high;
-          std::memcpy(&high, at + set_plane, N);
+          std::memcpy(&high, at + plane, N);  // the sets' planes are laid out as the strips'
           std::memcpy(&mask_high, mask + DeltaLanes::kByteLanes, N);
           open |= high & mask_high;
         }
@@ -622,6 +621,9 @@ template <int W, bool full, bool with_sets = false>
   return bits;
 }
 
+// The lowest `n` bits (1 to 32): the lanes of a chunk of 32 positions that exist.
+inline std::uint32_t LowBits(int n) { return n == 32 ? 0xffffffffu : (1u << n) - 1; }
+
 // The runs of positions of one band of kStripHeight rows (from y) left to look at: the strips not
 // proven to differ, in blocks not rejected when `blocks` is given (one byte per block of 8).
 template <int W>
@@ -641,7 +643,7 @@ template <int W>
   for (int x = 0; x < count; x += N) {
     const int last = x + N < count ? x + N - 1 : count - 1;
     // The positions of the blocks left, a bit each (x is a multiple of the block side).
-    std::uint32_t on = last - x + 1 == 32 ? 0xffffffffu : (1u << (last - x + 1)) - 1;
+    std::uint32_t on = LowBits(last - x + 1);
     if (blocks) {
       std::uint32_t in_blocks = 0;
       for (int b = x / kTileSide; b <= last / kTileSide; ++b)
@@ -718,7 +720,7 @@ template <int W>
     for (int c = 0; c < chunks; ++c) {
       const int x0 = from + (right_to_left ? chunks - 1 - c : c) * N;
       const int last = x0 + N - 1 < to ? x0 + N - 1 : to;
-      std::uint32_t match = last - x0 + 1 == 32 ? 0xffffffffu : (1u << (last - x0 + 1)) - 1;
+      std::uint32_t match = LowBits(last - x0 + 1);
       // The palette's lookups first (AVX2 only): they reject most positions over panels and text
       // at a fraction of the cost; the positions they leave are compared in full.
       if (W == 8 && tests.palette)
@@ -880,7 +882,7 @@ Match ScanList(const Image& image, std::span<const ScanEntry> entries, ColorDelt
         std::int64_t(area->width()) * area->height() <= PaletteIndex::kMostPixels) {
       ComputePaletteIndex(strips, scratch->palette);
       if (!scratch->palette.empty()) {
-        ComputeSquareSets(tiles, scratch->palette);
+        ComputeSquareSets(strips, tiles, scratch->palette);
         palette = &scratch->palette;
       }
     }

@@ -23,6 +23,12 @@ constexpr double kLeastShare = 0.01;
 // ...and the palette is kept when its colours are at least this share together.
 constexpr double kLeastCover = 0.25;
 
+// The step between sampled pixels, in both directions, for about kSamples of `s`.
+int SampleStep(const StripRanges& s) {
+  const double area = double(s.width) * double(s.height);
+  return std::max(1, int(std::sqrt(area / double(kSamples))));
+}
+
 // Counts of exact colours, open addressing; colours beyond its room are not counted (a sample
 // with that many colours has no palette worth having anyway).
 class ColourCounts {
@@ -159,8 +165,7 @@ void IndexPortable(const StripRanges& s, const std::vector<std::uint32_t>& c, st
 // 64 kinds are left out (their share only makes the proofs they would give look rarer).
 void SampleSets(const StripRanges& s, PaletteIndex& out) {
   constexpr std::size_t kMostKinds = 64;
-  const std::int64_t area = std::int64_t(s.width) * s.height;
-  const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
+  const int step = SampleStep(s);
   std::vector<std::pair<std::uint16_t, int>> kinds;
   int samples = 0;
   for (int y = step / 2; y < s.height; y += step)
@@ -209,7 +214,7 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   out.set_shares.clear();
   const std::int64_t area = std::int64_t(s.width) * s.height;
   if (area <= 0) return;
-  const int step = std::max(1, int(std::sqrt(double(area) / double(kSamples))));
+  const int step = SampleStep(s);
   ColourCounts counts;
   int samples = 0;
   const std::uint8_t* single = s.single();
@@ -230,8 +235,6 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   }
   out.index.resize(std::size_t(s.plane_size) + StripRanges::kPadding);
   out.plane_size = s.plane_size;
-  out.stride = s.stride;
-  out.width = s.width;
   out.sets.resize(std::size_t(2 * s.plane_size) + StripRanges::kPadding);
 #ifdef ORVO_X86
   if (CurrentSimdLevel() == SimdLevel::kAvx2) IndexAvx2(s, out.colours, out.index.data(), out.sets.data());
@@ -242,7 +245,7 @@ void ComputePaletteIndex(const StripRanges& s, PaletteIndex& out) {
   SampleSets(s, out);
 }
 
-void ComputeSquareSets(const TileRanges& tiles, PaletteIndex& out) {
+void ComputeSquareSets(const StripRanges& s, const TileRanges& tiles, PaletteIndex& out) {
   const int columns = tiles.columns, rows = tiles.rows;
   const std::size_t count = std::size_t(columns) * std::size_t(rows);
   std::vector<std::uint32_t> tile(count);  // a tile's set: its strips along its top row
@@ -251,8 +254,8 @@ void ComputeSquareSets(const TileRanges& tiles, PaletteIndex& out) {
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < columns; ++i) {
       std::uint32_t set = 0;
-      const std::ptrdiff_t top = std::ptrdiff_t(j) * kTileSide * out.stride + std::ptrdiff_t(i) * kTileSide;
-      const int side = std::min(kTileSide, out.width - i * kTileSide);
+      const std::ptrdiff_t top = std::ptrdiff_t(j) * kTileSide * s.stride + std::ptrdiff_t(i) * kTileSide;
+      const int side = std::min(kTileSide, s.width - i * kTileSide);
       for (int x = 0; x < side; ++x) set |= std::uint32_t(low[top + x]) | std::uint32_t(high[top + x]) << 8;
       tile[std::size_t(j) * columns + i] = set;
     }

@@ -41,8 +41,7 @@ struct PaletteIndex {
   // The strips' sets: a byte plane of the bits of indices 0 to 7, then one of indices 8 to 15,
   // laid out as the index; `plane_size` bytes apart.
   std::vector<std::uint8_t> sets;
-  std::ptrdiff_t plane_size = 0, stride = 0;
-  int width = 0;
+  std::ptrdiff_t plane_size = 0;
   // The sets met at a sample of the strips, with their shares.
   std::vector<std::pair<std::uint16_t, float>> set_shares;
   // Per square of 2 x 2 tiles (laid out as TileRanges, eight entries of padding after), the set
@@ -68,8 +67,8 @@ struct PaletteIndex {
 // area to pay for the index.
 void ComputePaletteIndex(const StripRanges& strips, PaletteIndex& out);
 
-// The sets of the squares of `tiles`, which are those of the same area, into `out`.
-void ComputeSquareSets(const TileRanges& tiles, PaletteIndex& out);
+// The sets of the squares of `tiles`, from the sets of the strips `out` was made from, into `out`.
+void ComputeSquareSets(const StripRanges& strips, const TileRanges& tiles, PaletteIndex& out);
 
 // Of the 32 positions whose first one's byte in the index is `base`, a bit for each one with
 // fewer than `need` pixels proven to differ: pixel i lies `offset[i]` bytes on and has the table

@@ -89,7 +89,7 @@ TEST_P(Palette, SquaresHoldTheSetOfTheirPixels) {
     PaletteIndex palette;
     detail::ComputePaletteIndex(strips, palette);
     ASSERT_FALSE(palette.empty());
-    detail::ComputeSquareSets(tiles, palette);
+    detail::ComputeSquareSets(strips, tiles, palette);
     for (int j = 0; j < tiles.rows; ++j)
       for (int i = 0; i < tiles.columns; ++i) {
         std::uint32_t want = 0;
