@@ -56,28 +56,48 @@ void SplitRowPortable(const std::uint32_t* row, int from, int width, std::uint8_
 // The strips' planes of one channel from its single rows: per row the minimum, and 255 minus the
 // maximum, over the row and the kStripHeight - 1 rows below (those that exist), sizeof(U8)
 // columns at a time (a row's padding takes what passes its end).
+//
+// Each column of vectors goes down the rows once, keeping the extremes of pairs and of fours of
+// rows met so far: a strip of 8 is its first four and its last four, so each row costs one load
+// and three comparisons per extreme where taking all 8 rows anew costs eight loads and seven.
+// Rows past the bottom count as the extremes' neutral values, so strips are cut short there.
+static_assert(kStripHeight == 8, "a strip is two fours of rows");
 template <int W>
 [[gnu::always_inline]] inline void StripsOfChannel(const std::uint8_t* single, std::uint8_t* low,
                                                    std::uint8_t* high_complement, int width,
                                                    int height, std::ptrdiff_t stride) {
   using U8 = typename Lanes<W>::U8;
   constexpr int N = int(sizeof(U8));
-  for (int y = 0; y < height; ++y) {
-    const int rows = std::min(kStripHeight, height - y);
-    const std::uint8_t* top = single + y * stride;
-    for (std::ptrdiff_t x = 0; x < width; x += N) {
-      U8 lo, hi;
-      std::memcpy(&lo, top + x, N);
-      hi = lo;
-      for (int k = 1; k < rows; ++k) {
-        U8 v;
-        std::memcpy(&v, top + k * stride + x, N);
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
+  U8 none_low, none_high;  // neutral: above every minimum, below every maximum
+  std::memset(&none_low, 255, N);
+  std::memset(&none_high, 0, N);
+  for (std::ptrdiff_t x = 0; x < width; x += N) {
+    // At the step for row y (from -7, before any strip is stored): the row y + 6, the pairs from
+    // y + 4 and y + 5, the fours from y to y + 3.
+    U8 row_lo = none_low, pair_lo[2] = {none_low, none_low};
+    U8 four_lo[4] = {none_low, none_low, none_low, none_low};
+    U8 row_hi = none_high, pair_hi[2] = {none_high, none_high};
+    U8 four_hi[4] = {none_high, none_high, none_high, none_high};
+    for (int y = -7; y < height; ++y) {
+      U8 v_lo = none_low, v_hi = none_high;
+      if (y + 7 < height) {
+        std::memcpy(&v_lo, single + std::ptrdiff_t(y + 7) * stride + x, N);
+        v_hi = v_lo;
       }
-      hi = ~hi;
-      std::memcpy(low + y * stride + x, &lo, N);
-      std::memcpy(high_complement + y * stride + x, &hi, N);
+      const U8 pair6_lo = v_lo < row_lo ? v_lo : row_lo, pair6_hi = v_hi > row_hi ? v_hi : row_hi;
+      const U8 four4_lo = pair_lo[0] < pair6_lo ? pair_lo[0] : pair6_lo;
+      const U8 four4_hi = pair_hi[0] > pair6_hi ? pair_hi[0] : pair6_hi;
+      if (y >= 0) {
+        const U8 lo = four_lo[0] < four4_lo ? four_lo[0] : four4_lo;
+        const U8 hi = ~(four_hi[0] > four4_hi ? four_hi[0] : four4_hi);
+        std::memcpy(low + y * stride + x, &lo, N);
+        std::memcpy(high_complement + y * stride + x, &hi, N);
+      }
+      row_lo = v_lo, row_hi = v_hi;
+      pair_lo[0] = pair_lo[1], pair_lo[1] = pair6_lo;
+      pair_hi[0] = pair_hi[1], pair_hi[1] = pair6_hi;
+      four_lo[0] = four_lo[1], four_lo[1] = four_lo[2], four_lo[2] = four_lo[3], four_lo[3] = four4_lo;
+      four_hi[0] = four_hi[1], four_hi[1] = four_hi[2], four_hi[2] = four_hi[3], four_hi[3] = four4_hi;
     }
   }
 }
