@@ -93,15 +93,20 @@ void ComputePortable(const Image& image, const Rect& area, TileRanges& r) { Comp
 }
 #endif
 
-// out[x] = min(in[x], in[x + step]) for x below `count` (rounded up to 16: `in` must reach
-// count + step + 15, `out` count + 15).
-void LeastOfPairs(const std::uint8_t* in, int step, int count, std::uint8_t* out) {
-  for (int x = 0; x < count; x += 16) {
+// out[i] = the least of the 8 bytes from in[8 i], for i below `count` (`in` must reach 8 count
+// rounded up to 16): two tiles a vector, each halved three times within its 64 bits.
+static_assert(kTileSide == 8, "a tile's top row is the 64 bits of eight strips");
+void LeastOfEights(const std::uint8_t* in, int count, std::uint8_t* out) {
+  typedef std::uint64_t U64x2 __attribute__((vector_size(16)));
+  for (int i = 0; i < count; i += 2) {
     U8x16 a, b;
-    std::memcpy(&a, in + x, 16);
-    std::memcpy(&b, in + x + step, 16);
-    a = b < a ? b : a;
-    std::memcpy(out + x, &a, 16);
+    std::memcpy(&a, in + 8 * i, 16);
+    for (int shift = 32; shift >= 8; shift /= 2) {
+      b = (U8x16)((U64x2)a >> shift);
+      a = b < a ? b : a;
+    }
+    out[i] = a[0];
+    if (i + 1 < count) out[i + 1] = a[8];
   }
 }
 
@@ -130,21 +135,15 @@ void TileRangesFromStrips(const StripRanges& s, TileRanges& r) {
   // least is what every plane wants.
   const int columns = r.columns, rows = r.rows;
   const std::size_t tiles = std::size_t(columns) * rows;
-  // Per call, not per thread (see scratch_pool.h); a few kilobytes.
-  std::vector<std::uint8_t> work(std::size_t(s.stride) * 3), tile(tiles), square(tiles * StripRanges::kPlanes);
+  // Per call, not per thread (see scratch_pool.h); a byte per tile and plane.
+  std::vector<std::uint8_t> tile(tiles), square(tiles * StripRanges::kPlanes);
   for (int p = 0; p < StripRanges::kPlanes; ++p) {
     for (int j = 0; j < rows; ++j) {
-      // Least of 2, 4, then 8 neighbours from each column; the row's padding takes the reads past
-      // its end, and a tile cut short at the right is worked out from the columns it has.
+      // The row's padding takes the reads past its end, and a tile cut short at the right is
+      // worked out from the columns it has.
       const std::uint8_t* strip = s.bytes.data() + p * s.plane_size + std::ptrdiff_t(j) * kTileSide * s.stride;
-      std::uint8_t* two = work.data();
-      std::uint8_t* four = two + s.stride;
-      std::uint8_t* eight = four + s.stride;
-      LeastOfPairs(strip, 1, s.width + 8, two);
-      LeastOfPairs(two, 2, s.width + 4, four);
-      LeastOfPairs(four, 4, s.width, eight);
       std::uint8_t* out = tile.data() + std::size_t(j) * columns;
-      for (int i = 0; i < columns; ++i) out[i] = eight[i * kTileSide];
+      LeastOfEights(strip, columns, out);
       if (const int left = (columns - 1) * kTileSide; s.width - left < kTileSide)
         out[columns - 1] = *std::min_element(strip + left, strip + s.width);
     }
