@@ -56,69 +56,45 @@ void SplitRowPortable(const std::uint32_t* row, int from, int width, std::uint8_
 // The strips' planes of one channel from its single rows: per row the minimum, and 255 minus the
 // maximum, over the row and the kStripHeight - 1 rows below (those that exist), sizeof(U8)
 // columns at a time (a row's padding takes what passes its end).
-//
-// Each column of vectors goes down the block's rows once, keeping the extremes of pairs and of
-// fours of rows met so far: a strip of 8 is its first four and its last four, so each row costs
-// one load and three comparisons per extreme where taking all 8 rows anew costs eight loads and
-// seven. Rows past the bottom count as the extremes' neutral values, so strips are cut short
-// there.
-static_assert(kStripHeight == 8, "a strip is two fours of rows");
 template <int W>
 [[gnu::always_inline]] inline void StripsOfChannel(const std::uint8_t* single, std::uint8_t* low,
                                                    std::uint8_t* high_complement, int width,
-                                                   int height, std::ptrdiff_t stride, int top,
-                                                   int bottom) {
+                                                   int height, std::ptrdiff_t stride) {
   using U8 = typename Lanes<W>::U8;
   constexpr int N = int(sizeof(U8));
-  U8 none_low, none_high;  // neutral: above every minimum, below every maximum
-  std::memset(&none_low, 255, N);
-  std::memset(&none_high, 0, N);
-  for (std::ptrdiff_t x = 0; x < width; x += N) {
-    // At the step for row y (from top - 7, before any strip is stored): the row y + 6, the pairs
-    // from y + 4 and y + 5, the fours from y to y + 3.
-    U8 row_lo = none_low, pair_lo[2] = {none_low, none_low};
-    U8 four_lo[4] = {none_low, none_low, none_low, none_low};
-    U8 row_hi = none_high, pair_hi[2] = {none_high, none_high};
-    U8 four_hi[4] = {none_high, none_high, none_high, none_high};
-    for (int y = top - 7; y < bottom; ++y) {
-      U8 v_lo = none_low, v_hi = none_high;
-      if (y + 7 < height) {
-        std::memcpy(&v_lo, single + std::ptrdiff_t(y + 7) * stride + x, N);
-        v_hi = v_lo;
+  for (int y = 0; y < height; ++y) {
+    const int rows = std::min(kStripHeight, height - y);
+    const std::uint8_t* top = single + y * stride;
+    for (std::ptrdiff_t x = 0; x < width; x += N) {
+      U8 lo, hi;
+      std::memcpy(&lo, top + x, N);
+      hi = lo;
+      for (int k = 1; k < rows; ++k) {
+        U8 v;
+        std::memcpy(&v, top + k * stride + x, N);
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
       }
-      const U8 pair6_lo = v_lo < row_lo ? v_lo : row_lo, pair6_hi = v_hi > row_hi ? v_hi : row_hi;
-      const U8 four4_lo = pair_lo[0] < pair6_lo ? pair_lo[0] : pair6_lo;
-      const U8 four4_hi = pair_hi[0] > pair6_hi ? pair_hi[0] : pair6_hi;
-      if (y >= top) {
-        const U8 lo = four_lo[0] < four4_lo ? four_lo[0] : four4_lo;
-        const U8 hi = ~(four_hi[0] > four4_hi ? four_hi[0] : four4_hi);
-        std::memcpy(low + y * stride + x, &lo, N);
-        std::memcpy(high_complement + y * stride + x, &hi, N);
-      }
-      row_lo = v_lo, row_hi = v_hi;
-      pair_lo[0] = pair_lo[1], pair_lo[1] = pair6_lo;
-      pair_hi[0] = pair_hi[1], pair_hi[1] = pair6_hi;
-      four_lo[0] = four_lo[1], four_lo[1] = four_lo[2], four_lo[2] = four_lo[3], four_lo[3] = four4_lo;
-      four_hi[0] = four_hi[1], four_hi[1] = four_hi[2], four_hi[2] = four_hi[3], four_hi[3] = four4_hi;
+      hi = ~hi;
+      std::memcpy(low + y * stride + x, &lo, N);
+      std::memcpy(high_complement + y * stride + x, &hi, N);
     }
   }
 }
 
-// The strips of rows `top` to `bottom` - 1, in every channel; the single rows they reach down to
-// must be split already.
 template <int W>
-[[gnu::always_inline]] inline void Strips(StripRanges& r, int top, int bottom) {
+[[gnu::always_inline]] inline void Strips(StripRanges& r) {
   const std::uint8_t* single = r.single();
   std::uint8_t* planes = r.bytes.data();
   for (int c = 0; c < StripRanges::kSinglePlanes; ++c)
     StripsOfChannel<W>(single + c * r.plane_size, planes + 2 * c * r.plane_size,
-                       planes + (2 * c + 1) * r.plane_size, r.width, r.height, r.stride, top, bottom);
+                       planes + (2 * c + 1) * r.plane_size, r.width, r.height, r.stride);
 }
 
-void StripsPortable(StripRanges& r, int top, int bottom) { Strips<4>(r, top, bottom); }
+void StripsPortable(StripRanges& r) { Strips<4>(r); }
 #ifdef ORVO_X86
-[[gnu::target("sse2")]] void StripsSse2(StripRanges& r, int top, int bottom) { Strips<4>(r, top, bottom); }
-[[gnu::target("avx2")]] void StripsAvx2(StripRanges& r, int top, int bottom) { Strips<8>(r, top, bottom); }
+[[gnu::target("sse2")]] void StripsSse2(StripRanges& r) { Strips<4>(r); }
+[[gnu::target("avx2")]] void StripsAvx2(StripRanges& r) { Strips<8>(r); }
 #endif
 
 // The share of sampled strips above each value, per plane: about 2 000 strips spread evenly,
@@ -161,32 +137,24 @@ void ComputeStripRanges(const Image& image, const Rect& area, StripRanges& r) {
   if (r.width <= 0 || r.height <= 0) return;
   const SimdLevel level = CurrentSimdLevel();
   std::uint8_t* single = r.bytes.data() + StripRanges::kPlanes * r.plane_size;
-  const auto split = [&](int y) {
+  for (int y = 0; y < r.height; ++y) {
     const std::uint32_t* row = image.row(area.y1 + y) + area.x1;
     std::uint8_t* b = single + y * r.stride;
 #ifdef ORVO_X86
     if (level == SimdLevel::kAvx2) {
       SplitRowAvx2(row, r.width, b, b + r.plane_size, b + 2 * r.plane_size);
-      return;
+      continue;
     }
 #endif
     SplitRowPortable(row, 0, r.width, b, b + r.plane_size, b + 2 * r.plane_size);
-  };
-  // A block of rows at a time, split and then made into strips while its single rows are still
-  // in the cache.
-  constexpr int kBlockRows = 64;
-  for (int top = 0, split_to = 0; top < r.height; top += kBlockRows) {
-    const int bottom = std::min(r.height, top + kBlockRows);
-    for (const int reach = std::min(r.height, bottom + kStripHeight - 1); split_to < reach; ++split_to)
-      split(split_to);
-#ifdef ORVO_X86
-    if (level == SimdLevel::kAvx2) StripsAvx2(r, top, bottom);
-    else if (level == SimdLevel::kSse2) StripsSse2(r, top, bottom);
-    else StripsPortable(r, top, bottom);
-#else
-    StripsPortable(r, top, bottom);
-#endif
   }
+#ifdef ORVO_X86
+  if (level == SimdLevel::kAvx2) StripsAvx2(r);
+  else if (level == SimdLevel::kSse2) StripsSse2(r);
+  else StripsPortable(r);
+#else
+  StripsPortable(r);
+#endif
   Sample(r);
 }
 
