@@ -18,6 +18,16 @@ class RandomCases {
 
   int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  // How many pixels a w x h template cut at `similarity` has changed: mostly up to its budget k
+  // (it must be found), else more (it must not be found there).
+  int Changes(int w, int h, double similarity) {
+    const int k = std::max(0, MismatchBudget(w * h, similarity));
+    return Chance(0.6) ? Int(0, k) : Int(k + 1, 2 * k + 2);
+  }
+  // A region about the whole image, each side a few pixels in or past its edge.
+  Rect Around(const Image& image) {
+    return {Int(-3, 5), Int(-3, 5), image.width - Int(-3, 5), image.height - Int(-3, 5)};
+  }
 
   // Few colours make accidental near-matches common; many make matches rare.
   std::uint32_t Color(int palette) {
@@ -262,12 +272,11 @@ TEST_P(FindPicRandom, WideDeltasAgreeWithTheReference) {
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 3); n > 0; --n) {
       const int w = r.Int(4, 16), h = r.Int(4, 16);
-      const int k = std::max(0, MismatchBudget(w * h, similarity));
-      TemplatePtr t = r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), d + 10);
+      TemplatePtr t = r.Cut(image, w, h, r.Changes(w, h, similarity), d + 10);
       if (r.Chance(0.5)) t = r.Tinted(*t, delta);  // lit differently: every pixel moved, within the delta
       list.push_back(t);
     }
-    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const Rect region = r.Around(image);
     const int direction = r.Int(0, 3);
     ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
@@ -289,10 +298,9 @@ TEST_P(FindPicRandom, PanelsAndLargeTemplatesAgreeWithTheReference) {
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 2); n > 0; --n) {
       const int w = r.Int(12, 32), h = r.Int(12, 32);
-      const int k = std::max(0, MismatchBudget(w * h, similarity));
-      list.push_back(r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255));
+      list.push_back(r.Cut(image, w, h, r.Changes(w, h, similarity), 255));
     }
-    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const Rect region = r.Around(image);
     const int direction = r.Int(0, 3);
     ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
   }
@@ -316,13 +324,12 @@ TEST_P(FindPicRandom, GameLikeScreensAgreeWithTheReference) {
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 4); n > 0; --n) {
       const int w = r.Int(12, 40), h = r.Int(12, 40);
-      const int k = std::max(0, MismatchBudget(w * h, similarity));
-      const int changes = r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2);
+      const int changes = r.Changes(w, h, similarity);
       TemplatePtr t = r.Cut(r.Chance(0.6) ? other : image, w, h, changes, r.Chance(0.5) ? 255 : delta.r + 10);
       if (!delta.zero() && r.Chance(0.4)) t = r.Tinted(*t, delta);
       list.push_back(t);
     }
-    Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    Rect region = r.Around(image);
     if (r.Chance(0.3)) region = {r.Int(0, 30), r.Int(0, 30), image.width - r.Int(0, 30), image.height - r.Int(0, 30)};
     const int direction = r.Int(0, 3);
     ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, direction, i, stats));
@@ -351,8 +358,7 @@ TEST_P(FindPicRandom, TextPanelsWithColourDeltasAgreeWithTheReference) {
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 3); n > 0; --n) {
       const int w = r.Int(10, 40), h = r.Int(8, 24);
-      const int k = std::max(0, MismatchBudget(w * h, similarity));
-      TemplatePtr t = r.Chance(0.5) ? r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255)
+      TemplatePtr t = r.Chance(0.5) ? r.Cut(image, w, h, r.Changes(w, h, similarity), 255)
                                     : r.Cut(other, w, h, 0, 255);
       if (r.Chance(0.3)) t = r.Tinted(*t, delta);
       list.push_back(t);
@@ -389,10 +395,9 @@ TEST_P(FindPicRandom, ManyFlatColoursWithColourDeltasAgreeWithTheReference) {
     std::vector<TemplatePtr> list;
     for (int n = r.Int(1, 3); n > 0; --n) {
       const int w = r.Int(8, 24), h = r.Int(8, 24);
-      const int k = std::max(0, MismatchBudget(w * h, similarity));
-      list.push_back(r.Cut(image, w, h, r.Chance(0.6) ? r.Int(0, k) : r.Int(k + 1, 2 * k + 2), 255));
+      list.push_back(r.Cut(image, w, h, r.Changes(w, h, similarity), 255));
     }
-    const Rect region{r.Int(-3, 5), r.Int(-3, 5), image.width - r.Int(-3, 5), image.height - r.Int(-3, 5)};
+    const Rect region = r.Around(image);
     ASSERT_NO_FATAL_FAILURE(CheckAgainstReference(image, region, list, delta, similarity, r.Int(0, 3), i, stats));
   }
   EXPECT_GT(stats.found, stats.cases / 5);
