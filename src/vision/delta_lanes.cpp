@@ -13,6 +13,7 @@ std::shared_ptr<const DeltaLanes> MakeDeltaLanes(const Template& t, ColorDelta d
   const auto& order = t.analysis().order;
   lanes->strip_bounds.resize(DeltaLanes::StripAt(order.size(), 0));
   lanes->pixel_bounds.resize(DeltaLanes::PixelAt(order.size()));
+  lanes->pixel_records.resize(DeltaLanes::RecordAt(order.size()));
   const int d[3] = {delta.b, delta.g, delta.r};
   for (std::size_t i = 0; i < order.size(); ++i) {
     for (int c = 0; c < 3; ++c) {
@@ -26,6 +27,9 @@ std::shared_ptr<const DeltaLanes> MakeDeltaLanes(const Template& t, ColorDelta d
         std::memset(&lanes->pixel_bounds[DeltaLanes::PixelAt(i) + std::size_t(2 * c + side) * DeltaLanes::kByteLanes],
                     pixel[side], DeltaLanes::kByteLanes);
       }
+      std::uint8_t* record = &lanes->pixel_records[DeltaLanes::RecordAt(i)];
+      record[c] = std::uint8_t(pixel[0]);
+      record[3 + c] = std::uint8_t(pixel[1] - pixel[0]);
     }
   }
   return lanes;

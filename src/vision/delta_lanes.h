@@ -30,12 +30,18 @@ struct DeltaLanes {
   std::vector<std::uint8_t> strip_bounds;
   // Per counted pixel likewise, per channel the lowest and the highest value that match.
   std::vector<std::uint8_t> pixel_bounds;
+  // The same bounds as one record of 16 bytes per pixel, for the AVX2 comparison, which repeats
+  // them over the lanes itself (see full_comparison.h): per channel the lowest value that
+  // matches (bytes 0 to 2), then how far above it the highest lies (bytes 3 to 5).
+  static constexpr int kRecordBytes = 16;
+  std::vector<std::uint8_t> pixel_records;
 
   // Byte offsets of one pixel's lanes.
   static std::size_t StripAt(std::size_t pixel, int plane) {
     return (pixel * kPlanes + std::size_t(plane)) * kByteLanes;
   }
   static std::size_t PixelAt(std::size_t pixel) { return pixel * kPlanes * kByteLanes; }
+  static std::size_t RecordAt(std::size_t pixel) { return pixel * kRecordBytes; }
   std::uint8_t strip_bound(std::size_t pixel, int plane) const { return strip_bounds[StripAt(pixel, plane)]; }
 };
 

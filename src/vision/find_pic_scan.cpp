@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "vision/delta_lanes.h"
+#include "vision/full_comparison.h"
 #include "vision/lanes.h"
 #include "vision/palette_index.h"
 #include "vision/scratch_pool.h"
@@ -63,7 +64,8 @@ struct Tests {
   // Every counted pixel in the same order, compared in full over single rows: its place (in
   // the single rows' plane 0) and where its lowest and highest matching values are.
   std::vector<std::ptrdiff_t> pixel_offset;
-  std::vector<std::size_t> pixel_bound_at;  // in lanes->pixel_bounds
+  std::vector<std::size_t> pixel_bound_at;   // in lanes->pixel_bounds
+  std::vector<std::size_t> pixel_record_at;  // in lanes->pixel_records
   // With a palette of the area: per pixel in the same order its table (see palette_index.h),
   // looked up before the full comparison.
   const PaletteIndex* palette = nullptr;
@@ -346,11 +348,13 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   tests.palette = palette;
   tests.pixel_offset.reserve(order.size());
   tests.pixel_bound_at.reserve(order.size());
+  tests.pixel_record_at.reserve(order.size());
   if (palette) tests.palette_tables.reserve(order.size() * 16);
   const auto same_rate = [&](std::uint32_t a, std::uint32_t b) { return colours[a].rate == colours[b].rate; };
   for (const std::size_t i : pixels_in(all, same_rate)) {
     tests.pixel_offset.push_back(std::ptrdiff_t(order[i].dy) * s.stride + order[i].dx);
     tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(i));
+    tests.pixel_record_at.push_back(DeltaLanes::RecordAt(i));
     if (palette) {
       const std::uint8_t* table = tables.data() + 16 * colour_of[i];
       tests.palette_tables.insert(tests.palette_tables.end(), table, table + 16);
@@ -526,7 +530,8 @@ template <int W>
 // not proven to differ in more pixels than the budget over its band: the palette's set proofs and
 // the strips', the kind more often met first. Byte counters, in batches of at most 255 proofs.
 // With `full`, each position from `at_strip` is compared in every channel in the single rows'
-// planes, so that the bits left are the positions that match.
+// planes, so that the bits left are the positions that match (with AVX2 the scan compares with
+// FullComparisonSurvivors32 instead, which loads fewer vectors).
 static_assert(kStripHeight == kTileSide, "a band of strips is a row of blocks");
 template <int W, bool full, bool with_sets = false>
 [[gnu::always_inline]] inline std::uint32_t AliveStrips(std::ptrdiff_t at_strip, const Tests& tests) {
@@ -726,7 +731,14 @@ template <int W>
       if (W == 8 && tests.palette)
         match &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
                                     tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
-      if (match) match &= AliveStrips<W, true>(s.index(x0, y), tests);
+      if (match) {
+        if constexpr (W == 8)
+          match &= FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
+                                             tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
+                                             tests.pixel_offset.size(), tests.strip_need);
+        else
+          match &= AliveStrips<W, true>(s.index(x0, y), tests);
+      }
       if (match) return x0 + (right_to_left ? 31 - __builtin_clz(match) : __builtin_ctz(match));
     }
   }

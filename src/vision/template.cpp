@@ -161,7 +161,7 @@ constexpr std::int64_t kMostKeptLaneBytes = std::int64_t(48) << 20;
 std::atomic<std::int64_t> kept_lane_bytes{0};
 
 std::int64_t LaneBytes(const detail::DeltaLanes& lanes) {
-  return std::int64_t(lanes.strip_bounds.size() + lanes.pixel_bounds.size());
+  return std::int64_t(lanes.strip_bounds.size() + lanes.pixel_bounds.size() + lanes.pixel_records.size());
 }
 
 }  // namespace
