@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "vision/delta_lanes.h"
-#include "vision/full_comparison.h"
 #include "vision/lanes.h"
 #include "vision/palette_index.h"
 #include "vision/scratch_pool.h"
 #include "vision/simd_level.h"
 #include "vision/strip_ranges.h"
+#include "vision/survivors32.h"
 #include "vision/template_analysis.h"
 
 namespace orvo::vision::detail {
@@ -59,7 +59,8 @@ struct Tests {
   const StripRanges* strips = nullptr;
   std::shared_ptr<const DeltaLanes> lanes;
   std::vector<std::ptrdiff_t> strip_offset;
-  std::vector<std::size_t> strip_bound_at;  // in lanes->strip_bounds
+  std::vector<std::size_t> strip_bound_at;     // in lanes->strip_bounds
+  std::vector<std::uint8_t> strip_bound_bytes;  // the bounds themselves, for the AVX2 proofs
   int strip_need = 0;  // proofs that reject a band: budget + 1
   // Every counted pixel in the same order, compared in full over single rows: its place (in
   // the single rows' plane 0) and where its lowest and highest matching values are.
@@ -335,6 +336,7 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
     } else {
       tests.strip_offset.push_back(c.plane * s.plane_size + place);
       tests.strip_bound_at.push_back(DeltaLanes::StripAt(i, c.plane));
+      tests.strip_bound_bytes.push_back(lanes->strip_bound(i, c.plane));
     }
   }
   tests.strip_need = budget + 1;
@@ -530,8 +532,9 @@ template <int W>
 // not proven to differ in more pixels than the budget over its band: the palette's set proofs and
 // the strips', the kind more often met first. Byte counters, in batches of at most 255 proofs.
 // With `full`, each position from `at_strip` is compared in every channel in the single rows'
-// planes, so that the bits left are the positions that match (with AVX2 the scan compares with
-// FullComparisonSurvivors32 instead, which loads fewer vectors).
+// planes, so that the bits left are the positions that match. With AVX2 the scan counts with
+// survivors32.h instead, which loads fewer vectors: the full comparison, and the strips' proofs
+// where there are no set proofs.
 static_assert(kStripHeight == kTileSide, "a band of strips is a row of blocks");
 template <int W, bool full, bool with_sets = false>
 [[gnu::always_inline]] inline std::uint32_t AliveStrips(std::ptrdiff_t at_strip, const Tests& tests) {
@@ -657,7 +660,13 @@ template <int W>
     }
     if (on) {
       const std::ptrdiff_t at = s.index(range.x1 + x, y);
-      on &= with_sets ? AliveStrips<W, false, true>(at, tests) : AliveStrips<W, false>(at, tests);
+      if (with_sets)
+        on &= AliveStrips<W, false, true>(at, tests);
+      else if constexpr (W == 8)
+        on &= StripProofSurvivors32(s.bytes.data() + at, tests.strip_offset.data(), tests.strip_bound_bytes.data(),
+                                    tests.strip_offset.size(), tests.strip_need);
+      else
+        on &= AliveStrips<W, false>(at, tests);
     }
     // Runs from the bits: a run left open by the chunk before goes on at bit 0.
     for (int l = 0; l <= last - x;) {

@@ -70,10 +70,4 @@ void ComputePaletteIndex(const StripRanges& strips, PaletteIndex& out);
 // The sets of the squares of `tiles`, from the sets of the strips `out` was made from, into `out`.
 void ComputeSquareSets(const StripRanges& strips, const TileRanges& tiles, PaletteIndex& out);
 
-// Of the 32 positions whose first one's byte in the index is `base`, a bit for each one with
-// fewer than `need` pixels proven to differ: pixel i lies `offset[i]` bytes on and has the table
-// `tables + 16 i`. Needs AVX2; callers check CurrentSimdLevel().
-std::uint32_t PaletteSurvivors32(const std::uint8_t* base, const std::ptrdiff_t* offset,
-                                 const std::uint8_t* tables, std::size_t n, int need);
-
 }  // namespace orvo::vision::detail

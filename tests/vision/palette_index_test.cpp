@@ -1,6 +1,6 @@
 // The palette of an area and its index of every pixel, against the pixels themselves, on every
 // instruction set: panels with text and a patch of scenery, areas of widths around the vector
-// sizes; and the lookups that reject positions, against a plain count.
+// sizes; the tables of the lookups that reject positions (the lookups: survivors32_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -137,38 +137,6 @@ TEST(PaletteIndex, TableMarksThePaletteColoursBeyondTheDelta) {
   EXPECT_EQ(table[1], 0);
   EXPECT_EQ(table[2], 0xff);
   EXPECT_EQ(table[3], 0xff);
-}
-
-// The lookups keep exactly the positions with fewer proven differences than needed, also past
-// the byte counters' 255 (more pixels than that, and needs above it).
-TEST(PaletteIndex, SurvivorsAreThePositionsShortOfTheNeededDifferences) {
-  if (CurrentSimdLevel() != SimdLevel::kAvx2) GTEST_SKIP() << "the lookups take AVX2";
-  std::mt19937 rng(7);
-  for (const int pixels : {1, 17, 300, 700}) {
-    std::vector<std::uint8_t> index(64 + pixels * 2);
-    for (auto& i : index) i = std::uint8_t(rng() % 4);
-    std::vector<std::ptrdiff_t> offset(static_cast<std::size_t>(pixels));
-    std::vector<std::uint8_t> tables(std::size_t(pixels) * 16, 0);
-    for (int i = 0; i < pixels; ++i) {
-      offset[std::size_t(i)] = std::ptrdiff_t(rng() % (std::size_t(pixels) * 2));
-      for (int k = 1; k < 4; ++k) tables[std::size_t(i) * 16 + std::size_t(k)] = rng() % 2 ? 0xff : 0;
-    }
-    std::vector<int> proven(32, 0);
-    for (int lane = 0; lane < 32; ++lane)
-      for (int i = 0; i < pixels; ++i)
-        proven[std::size_t(lane)] += tables[std::size_t(i) * 16 + index[std::size_t(offset[std::size_t(i)] + lane)]] != 0;
-    const auto sorted = [&] {
-      auto copy = proven;
-      std::sort(copy.begin(), copy.end());
-      return copy;
-    }();
-    for (const int need : {1, sorted[0], sorted[16], sorted[31], sorted[31] + 1}) {
-      std::uint32_t want = 0;
-      for (int lane = 0; lane < 32; ++lane) want |= std::uint32_t(proven[std::size_t(lane)] < need) << lane;
-      EXPECT_EQ(detail::PaletteSurvivors32(index.data(), offset.data(), tables.data(), offset.size(), need), want)
-          << pixels << " pixels, need " << need;
-    }
-  }
 }
 
 }  // namespace
