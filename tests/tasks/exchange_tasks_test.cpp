@@ -20,8 +20,6 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 constexpr char kSealTab[] = R"(新区功能\\封印兑换\\新区封印兑换1.bmp)";
-constexpr char kSealTabList[] =
-    R"(新区功能\\封印兑换\\新区封印兑换.bmp|新区功能\\封印兑换\\新区封印兑换1.bmp)";
 constexpr char kTier4Title[] = R"(新区功能\\封印兑换\\四阶\\标题4.bmp)";
 constexpr char kFamily[] = R"(新区功能\\封印兑换\\一阶\\神兵移速\\家族.bmp)";
 constexpr char kShop[] = R"(新区功能\\封印兑换\\一阶\\神兵移速\\家族商城.bmp)";

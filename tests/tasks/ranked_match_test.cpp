@@ -36,7 +36,6 @@ constexpr char kScroll[] = R"(回城卷\\回城卷1.bmp)";
 
 constexpr char kRankedButtonList[] =
     R"(Vortemar的图\\段位里小段.bmp|Vortemar的图\\段位里段.bmp|Vortemar的图\\段位段.bmp)";
-constexpr char kSignUpList[] = R"(Vortemar的图\\段位报名.bmp|Vortemar的图\\段位报名1.bmp)";
 constexpr char kArenaTabList[] =
     R"(Vortemar的图\\竞技的竞.bmp|Vortemar的图\\竞技的竞被选中状态.bmp)";
 constexpr char kRankedEntryList[] =
