@@ -42,7 +42,8 @@ struct DeltaLanes {
   }
   static std::size_t PixelAt(std::size_t pixel) { return pixel * kPlanes * kByteLanes; }
   static std::size_t RecordAt(std::size_t pixel) { return pixel * kRecordBytes; }
-  std::uint8_t strip_bound(std::size_t pixel, int plane) const { return strip_bounds[StripAt(pixel, plane)]; }
+  // The bound of a pixel of colour `rgb` (0x00RRGGBB) in a plane: what strip_bounds repeats.
+  static std::uint8_t StripBound(std::uint32_t rgb, ColorDelta delta, int plane);
 };
 
 std::shared_ptr<const DeltaLanes> MakeDeltaLanes(const Template& t, ColorDelta delta);

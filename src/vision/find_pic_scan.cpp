@@ -239,6 +239,7 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   struct Colour {
     std::uint32_t rgb = 0;
     int plane = -1;                // the strips' proof most often met, -1: none
+    std::uint8_t bound = 255;      // its bound
     float proof_rate = 0;          // of the better proof, the strips' or the set's
     bool set = false;              // the palette's set proof is the better
     std::size_t mask = 0;          // with a palette: place of its mask in `masks`
@@ -259,10 +260,10 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
       Colour c;
       c.rgb = rgb;
       for (int plane = 0; plane < DeltaLanes::kPlanes; ++plane) {
-        const std::uint8_t bound = lanes->strip_bound(i, plane);
+        const std::uint8_t bound = DeltaLanes::StripBound(rgb, delta, plane);
         if (bound == 255) continue;  // no byte is above 255
         const float rate = s.above[std::size_t(plane)][bound];
-        if (rate > c.proof_rate) c.plane = plane, c.proof_rate = rate;
+        if (rate > c.proof_rate) c.plane = plane, c.bound = bound, c.proof_rate = rate;
       }
       c.rate = c.proof_rate;
       if (palette) {
@@ -336,7 +337,7 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
     } else {
       tests.strip_offset.push_back(c.plane * s.plane_size + place);
       tests.strip_bound_at.push_back(DeltaLanes::StripAt(i, c.plane));
-      tests.strip_bound_bytes.push_back(lanes->strip_bound(i, c.plane));
+      tests.strip_bound_bytes.push_back(c.bound);
     }
   }
   tests.strip_need = budget + 1;
