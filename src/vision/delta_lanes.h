@@ -31,7 +31,7 @@ struct DeltaLanes {
   // Per counted pixel likewise, per channel the lowest and the highest value that match.
   std::vector<std::uint8_t> pixel_bounds;
   // The same bounds as one record of 16 bytes per pixel, for the AVX2 comparison, which repeats
-  // them over the lanes itself (see full_comparison.h): per channel the lowest value that
+  // them over the lanes itself (see survivors32.h): per channel the lowest value that
   // matches (bytes 0 to 2), then how far above it the highest lies (bytes 3 to 5).
   static constexpr int kRecordBytes = 16;
   std::vector<std::uint8_t> pixel_records;
