@@ -43,39 +43,37 @@ ORVO_AVX2_INLINE bool CountBatch(std::size_t first, std::size_t end, __m256i tar
   return true;
 }
 
-// The lanes left with fewer than `need` tests of n proving a difference. One batch with one
-// target in every lane where the tests and the need fit the byte counters, as they mostly do;
-// else batches of 255, each with what every lane still needs.
+// The lanes left with fewer than `need` tests of n proving a difference, in batches of 255 tests
+// at most. The first batch's target is the need in every lane (or 255); only when lanes outlive a
+// batch are their counts taken out, one by one, and the next batch's targets made of what each
+// still needs. Where the tests and the need fit the byte counters, as they mostly do, that never
+// happens: the one batch gives the lanes left.
 template <bool kCountsPasses, class Test>
 ORVO_AVX2_INLINE std::uint32_t Survivors(std::size_t n, int need, const Test& test) {
-  __m256i counted;
-  if (need <= 255 && n <= 255) {
-    const __m256i target = _mm256_set1_epi8(char(need));
-    if (!CountBatch<kCountsPasses>(0, n, target, true, test, counted)) return 0;
-    return ~Reached(counted, target);
-  }
+  __m256i target = _mm256_set1_epi8(char(need < 255 ? need : 255));
+  bool last_batch = need <= 255;  // every target is all a lane still needs
   int remaining[32];
-  for (int& r : remaining) r = need;
-  for (std::size_t i = 0; i < n;) {
+  for (std::size_t i = 0;;) {
     const std::size_t end = n - i > 255 ? i + 255 : n;
-    alignas(32) std::uint8_t target_bytes[32];
-    bool last_batch = true;
-    for (int l = 0; l < 32; ++l) {
-      const int r = remaining[l] < 0 ? 0 : remaining[l];
-      target_bytes[l] = std::uint8_t(r > 255 ? 255 : r);
-      last_batch = last_batch && r <= 255;
-    }
-    const __m256i target = _mm256_load_si256(reinterpret_cast<const __m256i*>(target_bytes));
+    __m256i counted;
     if (!CountBatch<kCountsPasses>(i, end, target, last_batch, test, counted)) return 0;
-    i = end;
-    alignas(32) std::uint8_t counts[32];
+    if (end == n && last_batch) return ~Reached(counted, target);
+    alignas(32) std::uint8_t counts[32], target_bytes[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(counts), counted);
     bool any_left = false;
+    last_batch = true;
     for (int l = 0; l < 32; ++l) {
-      remaining[l] -= counts[l];
-      any_left = any_left || remaining[l] > 0;
+      const int r = (i == 0 ? need : remaining[l]) - counts[l];
+      remaining[l] = r;
+      any_left = any_left || r > 0;
+      const int wanted = r < 0 ? 0 : r;
+      target_bytes[l] = std::uint8_t(wanted > 255 ? 255 : wanted);
+      last_batch = last_batch && wanted <= 255;
     }
     if (!any_left) return 0;
+    if (end == n) break;
+    target = _mm256_load_si256(reinterpret_cast<const __m256i*>(target_bytes));
+    i = end;
   }
   std::uint32_t bits = 0;
   for (int l = 0; l < 32; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;

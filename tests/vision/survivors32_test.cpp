@@ -3,7 +3,7 @@
 // screens whose channels lie at and next to the edges of the matching ranges and at 0 and 255,
 // where they are cut off, deltas from none to the widest); the strips' proofs (bytes at and next
 // to their bounds); the palette's lookups. All with more tests than the byte counters' 255, and
-// needs above it.
+// needs above it (also a whole number of batches of 255, the last one full).
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(Survivors32, FullComparisonLeavesThePositionsWithFewerDifferingPixelsThanNe
   std::mt19937 rng(11);
   const ColorDelta deltas[] = {{0, 0, 0}, {0x50, 0x50, 0x50}, {1, 2, 3}, {255, 0, 10}};
   for (const ColorDelta delta : deltas) {
-    for (const int pixels : {1, 17, 300, 700}) {
+    for (const int pixels : {1, 17, 300, 700, 765}) {
       const Template t = RandomTemplate(rng, pixels);
       const auto lanes = detail::MakeDeltaLanes(t, delta);
       const auto& order = t.analysis().order;
