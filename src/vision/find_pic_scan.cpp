@@ -551,20 +551,15 @@ template <int W, bool full, bool with_sets = false>
   const std::uint8_t* bound = full ? tests.lanes->pixel_bounds.data() : tests.lanes->strip_bounds.data();
   const std::size_t* bound_at = full ? tests.pixel_bound_at.data() : tests.strip_bound_at.data();
   const std::ptrdiff_t plane = tests.strips->plane_size;
+  // The first batch's target is the need in every lane (see survivors32.cpp).
+  const int need = tests.strip_need;
+  U8 target = {};
+  target += std::uint8_t(need < 255 ? need : 255);
+  bool last_batch = need <= 255;  // every target is all a lane still needs
   int remaining[N];
-  for (int& r : remaining) r = tests.strip_need;
   std::size_t i = 0;
-  while (i < n) {
-    const std::size_t end = n - i > 255 ? i + 255 : n;
-    std::uint8_t target_bytes[N];
-    bool last_batch = true;
-    for (int l = 0; l < N; ++l) {
-      const int r = remaining[l] < 0 ? 0 : remaining[l];
-      target_bytes[l] = std::uint8_t(r > 255 ? 255 : r);
-      last_batch = last_batch && r <= 255;
-    }
-    U8 target;
-    std::memcpy(&target, target_bytes, N);
+  while (true) {
+    const std::size_t first = i, end = n - i > 255 ? i + 255 : n;
     U8 count = target - target;
     for (std::size_t next_check = i + 16; i < end; ++i) {
       if constexpr (full) {
@@ -618,12 +613,21 @@ template <int W, bool full, bool with_sets = false>
         next_check += 8;
       }
     }
+    if (end == n && last_batch) return Lanes<W>::ByteBits((U8)(count < target));
+    std::uint8_t target_bytes[N];
     bool any_alive = false;
+    last_batch = true;
     for (int l = 0; l < N; ++l) {
-      remaining[l] -= count[l];
-      any_alive = any_alive || remaining[l] > 0;
+      const int r = (first == 0 ? need : remaining[l]) - count[l];
+      remaining[l] = r;
+      any_alive = any_alive || r > 0;
+      const int wanted = r < 0 ? 0 : r;
+      target_bytes[l] = std::uint8_t(wanted > 255 ? 255 : wanted);
+      last_batch = last_batch && wanted <= 255;
     }
     if (!any_alive) return 0;
+    if (end == n) break;
+    std::memcpy(&target, target_bytes, N);
   }
   std::uint32_t bits = 0;
   for (int l = 0; l < N; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;

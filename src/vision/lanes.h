@@ -48,6 +48,16 @@ struct Lanes {
     for (int i = 0; i < W; ++i) any |= v[i];
     return any != 0;
   }
+  // A bit per byte lane, lane 0 lowest, for the lanes that are all ones (the others zero): each
+  // 64-bit word's low bits gathered into its top byte by one multiplication.
+  [[gnu::always_inline]] static inline std::uint32_t ByteBits(U8 v) {
+    std::uint64_t words[sizeof(U8) / 8];
+    std::memcpy(words, &v, sizeof v);
+    std::uint32_t bits = 0;
+    for (std::size_t k = 0; k < sizeof(U8) / 8; ++k)
+      bits |= std::uint32_t(((words[k] & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56) << (8 * k);
+    return bits;
+  }
   // Per byte: the smaller and the larger of two pixels' channels.
   [[gnu::always_inline]] static inline U32 Min(U32 a, U32 b) {
     const U8 x = (U8)a, y = (U8)b;
