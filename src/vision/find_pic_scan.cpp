@@ -724,37 +724,61 @@ template <int W>
   return -1;
 }
 
+// The positions from `from` to `to` of a window of positions from x0 (at most 32), a bit each.
+inline std::uint32_t WindowBits(int x0, int from, int to) {
+  return LowBits(to - x0 + 1) & ~(from == x0 ? 0u : LowBits(from - x0));
+}
+
 // A row of positions looked at only in the given runs, 4 W positions at a time compared in full
 // (a byte per position and channel), every pixel until each position has more differing pixels
-// than the budget; the first position left matches.
+// than the budget; the first position left matches. The runs the strips leave are short and
+// close together, so each window of 4 W starts at the first position not yet looked at (in the
+// row's direction) and takes in every run it reaches: the fewest windows that hold them all.
 template <int W>
 [[gnu::always_inline]] inline int ScanRowRuns(int y, const Tests& tests, bool right_to_left,
                                               const std::vector<std::pair<int, int>>& runs) {
   constexpr int N = 4 * W;
   const StripRanges& s = *tests.strips;
+  // The positions of the window from x0 that are in `bits` and match, a bit each.
+  const auto matching = [&](int x0, std::uint32_t bits) {
+    // The palette's lookups first (AVX2 only): they reject most positions over panels and text
+    // at a fraction of the cost; the positions they leave are compared in full.
+    if (W == 8 && tests.palette)
+      bits &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
+                                 tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
+    if (!bits) return bits;
+    if constexpr (W == 8)
+      return bits & FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
+                                              tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
+                                              tests.pixel_offset.size(), tests.strip_need);
+    else
+      return bits & AliveStrips<W, true>(s.index(x0, y), tests);
+  };
   const std::size_t n = runs.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    const auto [from, to] = runs[right_to_left ? n - 1 - k : k];
-    const int chunks = (to - from) / N + 1;
-    for (int c = 0; c < chunks; ++c) {
-      const int x0 = from + (right_to_left ? chunks - 1 - c : c) * N;
-      const int last = x0 + N - 1 < to ? x0 + N - 1 : to;
-      std::uint32_t match = LowBits(last - x0 + 1);
-      // The palette's lookups first (AVX2 only): they reject most positions over panels and text
-      // at a fraction of the cost; the positions they leave are compared in full.
-      if (W == 8 && tests.palette)
-        match &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
-                                    tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
-      if (match) {
-        if constexpr (W == 8)
-          match &= FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
-                                             tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
-                                             tests.pixel_offset.size(), tests.strip_need);
-        else
-          match &= AliveStrips<W, true>(s.index(x0, y), tests);
+  if (!right_to_left) {
+    int done = s.x0 - 1;  // the last position looked at
+    for (std::size_t k = 0; k < n;) {
+      const int x0 = std::max(runs[k].first, done + 1), x_last = x0 + N - 1;
+      std::uint32_t bits = 0;
+      for (; k < n && runs[k].first <= x_last; ++k) {
+        bits |= WindowBits(x0, std::max(runs[k].first, x0), std::min(runs[k].second, x_last));
+        if (runs[k].second > x_last) break;  // it goes on in the next window
       }
-      if (match) return x0 + (right_to_left ? 31 - __builtin_clz(match) : __builtin_ctz(match));
+      done = x_last;
+      if (const std::uint32_t match = matching(x0, bits)) return x0 + __builtin_ctz(match);
     }
+    return -1;
+  }
+  int done = 1 << 30;  // the last position looked at, from the right
+  for (std::size_t k = n; k > 0;) {
+    const int x_last = std::min(runs[k - 1].second, done - 1), x0 = std::max(x_last - N + 1, s.x0);
+    std::uint32_t bits = 0;
+    for (; k > 0 && runs[k - 1].second >= x0; --k) {
+      bits |= WindowBits(x0, std::max(runs[k - 1].first, x0), std::min(runs[k - 1].second, x_last));
+      if (runs[k - 1].first < x0) break;  // it goes on in the next window
+    }
+    done = x0;
+    if (const std::uint32_t match = matching(x0, bits)) return x0 + 31 - __builtin_clz(match);
   }
   return -1;
 }
