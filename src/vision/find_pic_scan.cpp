@@ -516,16 +516,43 @@ template <int W>
   return bits;
 }
 
-// Which blocks of one band of 8 rows of positions (block row bj) are left to look at: one byte
-// per block column.
+// The lowest `n` bits (1 to 32): the lanes of a chunk of 32 positions that exist.
+inline std::uint32_t LowBits(int n) { return n == 32 ? 0xffffffffu : (1u << n) - 1; }
+
+// The blocks of one band of 8 rows of positions left to look at, a bit per block column: most are
+// rejected, and the scan goes from one left to the next.
+class BlocksLeft {
+ public:
+  int size() const { return blocks_; }
+  bool has(int b) const { return words_[std::size_t(b >> 6)] >> (b & 63) & 1; }
+  // The first block left from `b` on, or size().
+  int next(int b) const {
+    for (std::size_t w = std::size_t(b >> 6); b < blocks_; w = std::size_t(b >> 6)) {
+      if (const std::uint64_t rest = words_[w] >> (b & 63)) return std::min(blocks_, b + __builtin_ctzll(rest));
+      b = int(w + 1) * 64;
+    }
+    return blocks_;
+  }
+  void Reset(int blocks) {
+    blocks_ = blocks;
+    words_.assign(std::size_t(blocks + 63) / 64, 0);
+  }
+  // Bits for the blocks from `b` (whose bits all fall in one word).
+  void Add(int b, std::uint64_t bits) { words_[std::size_t(b >> 6)] |= bits << (b & 63); }
+
+ private:
+  int blocks_ = 0;
+  std::vector<std::uint64_t> words_;
+};
+
+// Which blocks of one band of 8 rows of positions (block row bj) are left to look at.
 template <int W>
-[[gnu::always_inline]] inline void SurvivingBlocks(int bj, int blocks, const Tests& tests,
-                                                   std::vector<std::uint8_t>& alive) {
-  alive.assign(std::size_t(blocks), 1);
+[[gnu::always_inline]] inline void SurvivingBlocks(int bj, int blocks, const Tests& tests, BlocksLeft& left) {
+  static_assert(64 % W == 0, "the blocks of one call fall in one word");
+  left.Reset(blocks);
   for (int bi = 0; bi < blocks; bi += W) {
     const std::uint32_t rejected = RejectedBlocks<W>(bi, bj, tests);
-    for (int lane = 0; lane < W && bi + lane < blocks; ++lane)
-      alive[std::size_t(bi + lane)] = !(rejected >> lane & 1);
+    left.Add(bi, ~rejected & LowBits(std::min(W, blocks - bi)));
   }
 }
 
@@ -634,15 +661,11 @@ template <int W, bool full, bool with_sets = false>
   return bits;
 }
 
-// The lowest `n` bits (1 to 32): the lanes of a chunk of 32 positions that exist.
-inline std::uint32_t LowBits(int n) { return n == 32 ? 0xffffffffu : (1u << n) - 1; }
-
 // The runs of positions of one band of kStripHeight rows (from y) left to look at: the strips not
-// proven to differ, in blocks not rejected when `blocks` is given (one byte per block of 8).
+// proven to differ, in blocks not rejected when `blocks` is given.
 template <int W>
 [[gnu::always_inline]] inline void SurvivingRuns(int y, const PositionRange& range, const Tests& tests,
-                                                 const std::vector<std::uint8_t>* blocks,
-                                                 std::vector<std::pair<int, int>>& runs) {
+                                                 const BlocksLeft* blocks, std::vector<std::pair<int, int>>& runs) {
   constexpr int N = 4 * W;
   const StripRanges& s = *tests.strips;
   const int count = range.x2 - range.x1 + 1;
@@ -653,14 +676,26 @@ template <int W>
     run_start = -1;
   };
   const bool with_sets = !tests.set_offset.empty();
-  for (int x = 0; x < count; x += N) {
+  static_assert(N % kTileSide == 0, "a chunk of strips holds whole blocks");
+  // The chunk of N that holds the first position of the first block left from block b (count
+  // when none is left).
+  const auto chunk_from = [&](int b) {
+    if (!blocks) return b * kTileSide;
+    const int next = blocks->next(b);
+    return next < blocks->size() ? next * kTileSide / N * N : count;
+  };
+  int after_last = 0;  // the position after the last chunk looked at
+  for (int x = chunk_from(0); x < count; x = chunk_from((x + N) / kTileSide)) {
+    // The chunks passed over held no block left: a run left open ends where they begin.
+    if (x != after_last) close_run(after_last);
+    after_last = x + N;
     const int last = x + N < count ? x + N - 1 : count - 1;
     // The positions of the blocks left, a bit each (x is a multiple of the block side).
     std::uint32_t on = LowBits(last - x + 1);
     if (blocks) {
       std::uint32_t in_blocks = 0;
       for (int b = x / kTileSide; b <= last / kTileSide; ++b)
-        if ((*blocks)[std::size_t(b)]) in_blocks |= 0xffu << (b * kTileSide - x);
+        if (blocks->has(b)) in_blocks |= 0xffu << (b * kTileSide - x);
       on &= in_blocks;
     }
     if (on) {
@@ -688,7 +723,7 @@ template <int W>
       l += __builtin_ctz(zeros);
     }
   }
-  close_run(count);
+  close_run(std::min(count, after_last));
 }
 
 // W positions from (x, y): the cells first, the pixels only where the cells leave doubt.
@@ -708,16 +743,15 @@ template <int W>
                                           const Tests& tests, ColorDelta delta,
                                           bool right_to_left);
 
-// A row of positions whose blocks of 8 (from x1) are looked at only where `alive` says so.
+// A row of positions whose blocks of 8 (from x1) are looked at only where they are left.
 template <int W>
 [[gnu::always_inline]] inline int ScanRowBlocks(const std::uint32_t* row, int y, int x1, int x2,
                                                 const Tests& tests, ColorDelta delta,
-                                                bool right_to_left,
-                                                const std::vector<std::uint8_t>& alive) {
-  const int blocks = int(alive.size());
+                                                bool right_to_left, const BlocksLeft& left) {
+  const int blocks = left.size();
   for (int k = 0; k < blocks; ++k) {
     const int bi = right_to_left ? blocks - 1 - k : k;
-    if (!alive[std::size_t(bi)]) continue;
+    if (!left.has(bi)) continue;
     const int from = x1 + bi * kTileSide, to = std::min(x2, from + kTileSide - 1);
     if (const int x = ScanRow<W>(row, y, from, to, tests, delta, right_to_left); x >= 0) return x;
   }
@@ -832,7 +866,7 @@ template <int W>
   std::size_t searched = entries.size();  // entries from here on can no longer win
   // Per entry with tiles: the band of 8 rows its surviving blocks were worked out for.
   // Per call, not per thread (see scratch_pool.h).
-  std::vector<std::vector<std::uint8_t>> alive(entries.size());
+  std::vector<BlocksLeft> alive(entries.size());
   std::vector<std::vector<std::pair<int, int>>> runs(entries.size());
   std::vector<int> band(entries.size(), -1);
   for (int i = 0; i <= bottom - top && searched > 0; ++i) {
