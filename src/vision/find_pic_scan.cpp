@@ -7,6 +7,7 @@
 #include "vision/delta_lanes.h"
 #include "vision/lanes.h"
 #include "vision/palette_index.h"
+#include "vision/run_windows.h"
 #include "vision/scratch_pool.h"
 #include "vision/simd_level.h"
 #include "vision/strip_ranges.h"
@@ -516,9 +517,6 @@ template <int W>
   return bits;
 }
 
-// The lowest `n` bits (1 to 32): the lanes of a chunk of 32 positions that exist.
-inline std::uint32_t LowBits(int n) { return n == 32 ? 0xffffffffu : (1u << n) - 1; }
-
 // The blocks of one band of 8 rows of positions left to look at, a bit per block column: most are
 // rejected, and the scan goes from one left to the next.
 class BlocksLeft {
@@ -758,63 +756,32 @@ template <int W>
   return -1;
 }
 
-// The positions from `from` to `to` of a window of positions from x0 (at most 32), a bit each.
-inline std::uint32_t WindowBits(int x0, int from, int to) {
-  return LowBits(to - x0 + 1) & ~(from == x0 ? 0u : LowBits(from - x0));
-}
-
 // A row of positions looked at only in the given runs, 4 W positions at a time compared in full
 // (a byte per position and channel), every pixel until each position has more differing pixels
-// than the budget; the first position left matches. The runs the strips leave are short and
-// close together, so each window of 4 W starts at the first position not yet looked at (in the
-// row's direction) and takes in every run it reaches: the fewest windows that hold them all.
+// than the budget; the first position left matches. The windows: run_windows.h.
 template <int W>
 [[gnu::always_inline]] inline int ScanRowRuns(int y, const Tests& tests, bool right_to_left,
                                               const std::vector<std::pair<int, int>>& runs) {
-  constexpr int N = 4 * W;
   const StripRanges& s = *tests.strips;
-  // The positions of the window from x0 that are in `bits` and match, a bit each.
-  const auto matching = [&](int x0, std::uint32_t bits) {
+  int found = -1;
+  ForEachWindow(runs, 4 * W, s.x0, right_to_left, [&](int x0, std::uint32_t bits) {
     // The palette's lookups first (AVX2 only): they reject most positions over panels and text
     // at a fraction of the cost; the positions they leave are compared in full.
     if (W == 8 && tests.palette)
       bits &= PaletteSurvivors32(tests.palette->index.data() + s.index(x0, y), tests.pixel_offset.data(),
                                  tests.palette_tables.data(), tests.pixel_offset.size(), tests.strip_need);
-    if (!bits) return bits;
-    if constexpr (W == 8)
-      return bits & FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
-                                              tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
-                                              tests.pixel_offset.size(), tests.strip_need);
-    else
-      return bits & AliveStrips<W, true>(s.index(x0, y), tests);
-  };
-  const std::size_t n = runs.size();
-  if (!right_to_left) {
-    int done = s.x0 - 1;  // the last position looked at
-    for (std::size_t k = 0; k < n;) {
-      const int x0 = std::max(runs[k].first, done + 1), x_last = x0 + N - 1;
-      std::uint32_t bits = 0;
-      for (; k < n && runs[k].first <= x_last; ++k) {
-        bits |= WindowBits(x0, std::max(runs[k].first, x0), std::min(runs[k].second, x_last));
-        if (runs[k].second > x_last) break;  // it goes on in the next window
-      }
-      done = x_last;
-      if (const std::uint32_t match = matching(x0, bits)) return x0 + __builtin_ctz(match);
+    if (bits) {
+      if constexpr (W == 8)
+        bits &= FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
+                                          tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
+                                          tests.pixel_offset.size(), tests.strip_need);
+      else
+        bits &= AliveStrips<W, true>(s.index(x0, y), tests);
     }
-    return -1;
-  }
-  int done = 1 << 30;  // the last position looked at, from the right
-  for (std::size_t k = n; k > 0;) {
-    const int x_last = std::min(runs[k - 1].second, done - 1), x0 = std::max(x_last - N + 1, s.x0);
-    std::uint32_t bits = 0;
-    for (; k > 0 && runs[k - 1].second >= x0; --k) {
-      bits |= WindowBits(x0, std::max(runs[k - 1].first, x0), std::min(runs[k - 1].second, x_last));
-      if (runs[k - 1].first < x0) break;  // it goes on in the next window
-    }
-    done = x0;
-    if (const std::uint32_t match = matching(x0, bits)) return x0 + 31 - __builtin_clz(match);
-  }
-  return -1;
+    if (bits) found = x0 + (right_to_left ? 31 - __builtin_clz(bits) : __builtin_ctz(bits));
+    return bits != 0;
+  });
+  return found;
 }
 
 template <int W>
