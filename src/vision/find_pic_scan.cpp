@@ -764,7 +764,7 @@ template <int W>
                                               const std::vector<std::pair<int, int>>& runs) {
   const StripRanges& s = *tests.strips;
   int found = -1;
-  ForEachWindow(runs, 4 * W, s.x0, right_to_left, [&](int x0, std::uint32_t bits) {
+  ForEachWindow(runs, 4 * W, s.x0, right_to_left, [&](int x0, std::uint32_t bits) __attribute__((always_inline)) {
     // The palette's lookups first (AVX2 only): they reject most positions over panels and text
     // at a fraction of the cost; the positions they leave are compared in full.
     if (W == 8 && tests.palette)

@@ -19,7 +19,7 @@ inline std::uint32_t LowBits(int n) { return n >= 32 ? 0xffffffffu : (1u << n) -
 // direction; no window starts before `first` (the first position of the row). Stops when `look`
 // gives true, and gives true then.
 template <class Look>
-bool ForEachWindow(const std::vector<std::pair<int, int>>& runs, int width, int first, bool right_to_left,
+[[gnu::always_inline]] inline bool ForEachWindow(const std::vector<std::pair<int, int>>& runs, int width, int first, bool right_to_left,
                    const Look& look) {
   // The positions from `from` to `to` of the window from x0, a bit each.
   const auto bits_of = [](int x0, int from, int to) { return LowBits(to - x0 + 1) & ~LowBits(from - x0); };
