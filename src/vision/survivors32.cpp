@@ -58,8 +58,9 @@ ORVO_AVX2_INLINE std::uint32_t Survivors(std::size_t n, int need, const Test& te
     __m256i counted;
     if (!CountBatch<kCountsPasses>(i, end, target, last_batch, test, counted)) return 0;
     if (end == n && last_batch) return ~Reached(counted, target);
-    alignas(32) std::uint8_t counts[32], target_bytes[32];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), counted);
+    // Unaligned: a 32-bit Windows stack promises less than 32 bytes of alignment.
+    std::uint8_t counts[32], target_bytes[32];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts), counted);
     bool any_left = false;
     last_batch = true;
     for (int l = 0; l < 32; ++l) {
@@ -72,7 +73,7 @@ ORVO_AVX2_INLINE std::uint32_t Survivors(std::size_t n, int need, const Test& te
     }
     if (!any_left) return 0;
     if (end == n) break;
-    target = _mm256_load_si256(reinterpret_cast<const __m256i*>(target_bytes));
+    target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target_bytes));
     i = end;
   }
   std::uint32_t bits = 0;
