@@ -908,9 +908,14 @@ bool Accepts(const Image& image, Position p, const Template& t, ColorDelta delta
   const std::uint32_t* corner = image.row(p.y) + p.x;
   const auto& order = t.analysis().order;
   int mismatches = 0;
+  // The exact pass checks its candidates with exact colours: a pixel differs when any of its
+  // colour bits does.
+  const auto same = [&](std::uint32_t pixel, std::uint32_t rgb) {
+    return delta.zero() ? Rgb(pixel ^ rgb) == 0 : WithinDelta(pixel, rgb, delta);
+  };
   for (const PixelTest& test : order) {
     const std::uint32_t pixel = corner[std::ptrdiff_t(test.dy) * image.stride + test.dx];
-    if (!WithinDelta(pixel, test.rgb, delta) && ++mismatches > budget) return false;
+    if (!same(pixel, test.rgb) && ++mismatches > budget) return false;
   }
   return true;
 }
