@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "vision/batch_counts.h"
 #include "vision/delta_lanes.h"
 #include "vision/lanes.h"
 #include "vision/palette_index.h"
@@ -576,7 +577,7 @@ template <int W, bool full, bool with_sets = false>
   const std::uint8_t* bound = full ? tests.lanes->pixel_bounds.data() : tests.lanes->strip_bounds.data();
   const std::size_t* bound_at = full ? tests.pixel_bound_at.data() : tests.strip_bound_at.data();
   const std::ptrdiff_t plane = tests.strips->plane_size;
-  // The first batch's target is the need in every lane (see survivors32.cpp).
+  // The first batch's target is the need in every lane (see batch_counts.h).
   const int need = tests.strip_need;
   U8 target = {};
   target += std::uint8_t(need < 255 ? need : 255);
@@ -639,24 +640,14 @@ template <int W, bool full, bool with_sets = false>
       }
     }
     if (end == n && last_batch) return Lanes<W>::ByteBits((U8)(count < target));
-    std::uint8_t target_bytes[N];
-    bool any_alive = false;
-    last_batch = true;
-    for (int l = 0; l < N; ++l) {
-      const int r = (first == 0 ? need : remaining[l]) - count[l];
-      remaining[l] = r;
-      any_alive = any_alive || r > 0;
-      const int wanted = r < 0 ? 0 : r;
-      target_bytes[l] = std::uint8_t(wanted > 255 ? 255 : wanted);
-      last_batch = last_batch && wanted <= 255;
-    }
-    if (!any_alive) return 0;
-    if (end == n) break;
+    std::uint8_t counts[N], target_bytes[N];
+    std::memcpy(counts, &count, N);
+    const BatchOutcome outcome = TakeOutBatch(N, first == 0, need, counts, remaining, target_bytes);
+    if (!outcome.any_left) return 0;
+    if (end == n) return LanesLeft(N, remaining);
     std::memcpy(&target, target_bytes, N);
+    last_batch = outcome.all_targets;
   }
-  std::uint32_t bits = 0;
-  for (int l = 0; l < N; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;
-  return bits;
 }
 
 // The runs of positions of one band of kStripHeight rows (from y) left to look at: the strips not

@@ -1,5 +1,7 @@
 #include "vision/survivors32.h"
 
+#include "vision/batch_counts.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
@@ -43,11 +45,9 @@ ORVO_AVX2_INLINE bool CountBatch(std::size_t first, std::size_t end, __m256i tar
   return true;
 }
 
-// The lanes left with fewer than `need` tests of n proving a difference, in batches of 255 tests
-// at most. The first batch's target is the need in every lane (or 255); only when lanes outlive a
-// batch are their counts taken out, one by one, and the next batch's targets made of what each
-// still needs. Where the tests and the need fit the byte counters, as they mostly do, that never
-// happens: the one batch gives the lanes left.
+// The lanes left with fewer than `need` tests of n proving a difference, in batches (see
+// batch_counts.h). Where the tests and the need fit the byte counters, as they mostly do, the one
+// batch gives the lanes left.
 template <bool kCountsPasses, class Test>
 ORVO_AVX2_INLINE std::uint32_t Survivors(std::size_t n, int need, const Test& test) {
   __m256i target = _mm256_set1_epi8(char(need < 255 ? need : 255));
@@ -61,24 +61,13 @@ ORVO_AVX2_INLINE std::uint32_t Survivors(std::size_t n, int need, const Test& te
     // Unaligned: a 32-bit Windows stack promises less than 32 bytes of alignment.
     std::uint8_t counts[32], target_bytes[32];
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(counts), counted);
-    bool any_left = false;
-    last_batch = true;
-    for (int l = 0; l < 32; ++l) {
-      const int r = (i == 0 ? need : remaining[l]) - counts[l];
-      remaining[l] = r;
-      any_left = any_left || r > 0;
-      const int wanted = r < 0 ? 0 : r;
-      target_bytes[l] = std::uint8_t(wanted > 255 ? 255 : wanted);
-      last_batch = last_batch && wanted <= 255;
-    }
-    if (!any_left) return 0;
-    if (end == n) break;
+    const BatchOutcome outcome = TakeOutBatch(32, i == 0, need, counts, remaining, target_bytes);
+    if (!outcome.any_left) return 0;
+    if (end == n) return LanesLeft(32, remaining);
     target = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target_bytes));
+    last_batch = outcome.all_targets;
     i = end;
   }
-  std::uint32_t bits = 0;
-  for (int l = 0; l < 32; ++l) bits |= std::uint32_t(remaining[l] > 0) << l;
-  return bits;
 }
 
 ORVO_AVX2_INLINE __m256i Load(const std::uint8_t* at) {
