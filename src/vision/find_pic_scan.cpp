@@ -65,10 +65,10 @@ struct Tests {
   std::vector<std::uint8_t> strip_bound_bytes;  // the bounds themselves, for the AVX2 proofs
   int strip_need = 0;  // proofs that reject a band: budget + 1
   // Every counted pixel in the same order, compared in full over single rows: its place (in
-  // the single rows' plane 0) and where its lowest and highest matching values are.
+  // the single rows' plane 0) and its number in the template's analysis, which places its
+  // bounds in the lanes.
   std::vector<std::ptrdiff_t> pixel_offset;
-  std::vector<std::size_t> pixel_bound_at;   // in lanes->pixel_bounds
-  std::vector<std::size_t> pixel_record_at;  // in lanes->pixel_records
+  std::vector<std::uint32_t> pixel_number;
   // With a palette of the area: per pixel in the same order its table (see palette_index.h),
   // looked up before the full comparison.
   const PaletteIndex* palette = nullptr;
@@ -352,14 +352,12 @@ void AddStripTests(Tests& tests, const Template& t, ColorDelta delta, int budget
   });
   tests.palette = palette;
   tests.pixel_offset.reserve(order.size());
-  tests.pixel_bound_at.reserve(order.size());
-  tests.pixel_record_at.reserve(order.size());
+  tests.pixel_number.reserve(order.size());
   if (palette) tests.palette_tables.reserve(order.size() * 16);
   const auto same_rate = [&](std::uint32_t a, std::uint32_t b) { return colours[a].rate == colours[b].rate; };
   for (const std::size_t i : pixels_in(all, same_rate)) {
     tests.pixel_offset.push_back(std::ptrdiff_t(order[i].dy) * s.stride + order[i].dx);
-    tests.pixel_bound_at.push_back(DeltaLanes::PixelAt(i));
-    tests.pixel_record_at.push_back(DeltaLanes::RecordAt(i));
+    tests.pixel_number.push_back(std::uint32_t(i));
     if (palette) {
       const std::uint8_t* table = tables.data() + 16 * colour_of[i];
       tests.palette_tables.insert(tests.palette_tables.end(), table, table + 16);
@@ -575,7 +573,8 @@ template <int W, bool full, bool with_sets = false>
   const std::size_t n = full ? tests.pixel_offset.size() : sets + ranges;
   const std::ptrdiff_t* offset = full ? tests.pixel_offset.data() : tests.strip_offset.data();
   const std::uint8_t* bound = full ? tests.lanes->pixel_bounds.data() : tests.lanes->strip_bounds.data();
-  const std::size_t* bound_at = full ? tests.pixel_bound_at.data() : tests.strip_bound_at.data();
+  const std::size_t* bound_at = tests.strip_bound_at.data();  // for the strips
+  const std::uint32_t* number = tests.pixel_number.data();     // for the full comparison
   const std::ptrdiff_t plane = tests.strips->plane_size;
   // The first batch's target is the need in every lane (see batch_counts.h).
   const int need = tests.strip_need;
@@ -590,7 +589,7 @@ template <int W, bool full, bool with_sets = false>
     for (std::size_t next_check = i + 16; i < end; ++i) {
       if constexpr (full) {
         const std::uint8_t* at = base + offset[i];
-        const std::uint8_t* bounds = bound + bound_at[i];
+        const std::uint8_t* bounds = bound + DeltaLanes::PixelAt(number[i]);
         constexpr int kByteLanes = DeltaLanes::kByteLanes;
         U8 differs = {};
         if (tests.exact) {  // the lowest value that matches is the only one
@@ -764,7 +763,7 @@ template <int W>
     if (bits) {
       if constexpr (W == 8)
         bits &= FullComparisonSurvivors32(s.single() + s.index(x0, y), s.plane_size, tests.pixel_offset.data(),
-                                          tests.lanes->pixel_records.data(), tests.pixel_record_at.data(),
+                                          tests.lanes->pixel_records.data(), tests.pixel_number.data(),
                                           tests.pixel_offset.size(), tests.strip_need);
       else
         bits &= AliveStrips<W, true>(s.index(x0, y), tests);

@@ -1,6 +1,7 @@
 #include "vision/survivors32.h"
 
 #include "vision/batch_counts.h"
+#include "vision/delta_lanes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -108,11 +109,11 @@ struct PixelTest {  // counts the pixels that match
   std::ptrdiff_t plane;
   const std::ptrdiff_t* offset;
   const std::uint8_t* records;
-  const std::size_t* record_at;
+  const std::uint32_t* number;
   ORVO_AVX2_INLINE __m256i operator()(std::size_t i) const {
     const std::uint8_t* at = base + offset[i];
     const __m256i record =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(records + record_at[i])));
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(records + DeltaLanes::RecordAt(number[i]))));
     // The record's bytes: the lowest matching blue, green and red, then how far above it the
     // highest lies.
     const __m256i beyond = _mm256_or_si256(_mm256_or_si256(Beyond(at, record, 0, 3), Beyond(at + plane, record, 1, 4)),
@@ -138,9 +139,9 @@ struct PixelTest {  // counts the pixels that match
 [[gnu::target("avx2")]] std::uint32_t FullComparisonSurvivors32(const std::uint8_t* base, std::ptrdiff_t plane,
                                                                 const std::ptrdiff_t* offset,
                                                                 const std::uint8_t* records,
-                                                                const std::size_t* record_at, std::size_t n,
+                                                                const std::uint32_t* number, std::size_t n,
                                                                 int need) {
-  return Survivors<true>(n, need, PixelTest{base, plane, offset, records, record_at});
+  return Survivors<true>(n, need, PixelTest{base, plane, offset, records, number});
 }
 #else
 // Never called: the scan uses these with AVX2 only.
@@ -151,7 +152,7 @@ std::uint32_t StripProofSurvivors32(const std::uint8_t*, const std::ptrdiff_t*, 
   return 0xffffffffu;
 }
 std::uint32_t FullComparisonSurvivors32(const std::uint8_t*, std::ptrdiff_t, const std::ptrdiff_t*, const std::uint8_t*,
-                                        const std::size_t*, std::size_t, int) {
+                                        const std::uint32_t*, std::size_t, int) {
   return 0xffffffffu;
 }
 #endif

@@ -31,9 +31,9 @@ std::uint32_t StripProofSurvivors32(const std::uint8_t* base, const std::ptrdiff
 
 // Of the 32 positions whose first one's blue byte is `base` (green and red one and two `plane`
 // on), a bit for each one with fewer than `need` pixels that differ: pixel i lies `offset[i]`
-// bytes on and has its record at `records + record_at[i]`.
+// bytes on and is pixel `number[i]` of the records (DeltaLanes::pixel_records).
 std::uint32_t FullComparisonSurvivors32(const std::uint8_t* base, std::ptrdiff_t plane,
                                         const std::ptrdiff_t* offset, const std::uint8_t* records,
-                                        const std::size_t* record_at, std::size_t n, int need);
+                                        const std::uint32_t* number, std::size_t n, int need);
 
 }  // namespace orvo::vision::detail

@@ -60,10 +60,10 @@ TEST(Survivors32, FullComparisonLeavesThePositionsWithFewerDifferingPixelsThanNe
       const std::ptrdiff_t plane = 32 + 2 * std::ptrdiff_t(pixels);
       std::vector<std::uint8_t> planes(3 * std::size_t(plane));
       std::vector<std::ptrdiff_t> offset(order.size());
-      std::vector<std::size_t> record_at(order.size());
+      std::vector<std::uint32_t> number(order.size());
       for (std::size_t i = 0; i < order.size(); ++i) {
         offset[i] = std::ptrdiff_t(rng() % (2 * std::size_t(pixels)));
-        record_at[i] = detail::DeltaLanes::RecordAt(i);
+        number[i] = std::uint32_t(i);
       }
       // Screen values at the edges of some pixel's range, one beyond them, or anything.
       const int d[3] = {delta.b, delta.g, delta.r};
@@ -84,7 +84,7 @@ TEST(Survivors32, FullComparisonLeavesThePositionsWithFewerDifferingPixelsThanNe
         }
       for (const int need : NeedsFor(differing)) {
         EXPECT_EQ(detail::FullComparisonSurvivors32(planes.data(), plane, offset.data(), lanes->pixel_records.data(),
-                                                    record_at.data(), offset.size(), need),
+                                                    number.data(), offset.size(), need),
                   Under(differing, need))
             << pixels << " pixels, delta " << int(delta.r) << "," << int(delta.g) << "," << int(delta.b)
             << ", need " << need;
