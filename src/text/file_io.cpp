@@ -114,6 +114,20 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
   return false;
 }
 
+bool AppendLine(const std::string& path, const std::string& line) {
+  if (path.empty() || IsFolder(path)) return false;
+  bool ends_open = false;  // the file's last byte is not a line end
+  if (File existing = Open(path, "rb"); existing && std::fseek(existing.get(), -1, SEEK_END) == 0) {
+    const int last = std::fgetc(existing.get());
+    ends_open = last != EOF && last != '\n' && last != '\r';
+  }
+  File file = Open(path, "ab");
+  if (!file) return false;
+  const std::string bytes = (ends_open ? "\n" : "") + line + "\n";
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  return std::fclose(file.release()) == 0 && written;
+}
+
 bool PathExists(const std::string& path) {
   if (path.empty()) return false;
 #ifdef _WIN32

@@ -18,6 +18,10 @@ bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
 // it only once it is complete and on the disk: the old file stays whole when anything fails (a
 // full disk, a folder that cannot be written). False when the file was not replaced.
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+// Adds `line` and a line end at the end of the file, making the file when it is missing. A last
+// line left without its line end (as many editors save a file) is ended first, so that the new
+// line never joins it. False when the file cannot be written.
+bool AppendLine(const std::string& path, const std::string& line);
 // Whether anything (a file, a folder) exists at `path`, readable or not.
 bool PathExists(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,36 @@ TEST(FileIo, WritingReplacesTheWholeFile) {
   ASSERT_TRUE(ReplaceFileBytes(path, "replaced"));
   EXPECT_EQ(ReadFileBytes(path), "replaced");
   EXPECT_FALSE(PathExists(path + ".tmp"));
+}
+
+// An appended line starts a line of its own whatever the file ended with, and nothing else changes.
+TEST(FileIo, AnAppendedLineNeverJoinsTheLastOne) {
+  const TempFolder folder;
+  const struct {
+    const char* what;
+    std::optional<std::string> before;  // nullopt: no file
+    std::string after;
+  } cases[] = {
+      {"no file", std::nullopt, "new\n"},
+      {"an empty file", "", "new\n"},
+      {"a last line ended", "a\tb\n", "a\tb\nnew\n"},
+      {"a last line ended with CR LF", "a\r\n", "a\r\nnew\n"},
+      {"a last line ended with CR alone", "a\r", "a\rnew\n"},
+      {"a last line without its end", "a\tb", "a\tb\nnew\n"},
+      {"a file of one byte", "a", "a\nnew\n"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("append" + std::to_string(n++) + ".txt");
+    if (c.before) {
+      ASSERT_TRUE(WriteFileBytes(path, *c.before));
+    }
+    ASSERT_TRUE(AppendLine(path, "new"));
+    EXPECT_EQ(ReadFileBytes(path), c.after);
+  }
+  EXPECT_FALSE(AppendLine(folder.path(), "x"));
+  EXPECT_FALSE(AppendLine(folder.File("missing") + "/a.txt", "x"));
 }
 
 TEST(FileIo, WhatCannotBeReadOrWritten) {

@@ -8,10 +8,10 @@
 // added at the end of the dictionary file (created when missing).
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "text/file_io.h"
 #include "text/text.h"
 #include "text/utf8_path.h"
 #include "vision/bmp.h"
@@ -62,12 +62,6 @@ vision::Image Crop(const vision::Image& image, const vision::Rect& r) {
   return out;
 }
 
-bool AppendLine(const std::string& path, const std::string& line) {
-  std::ofstream out(text::PathFromUtf8(path), std::ios::binary | std::ios::app);
-  out << line << "\n";
-  return bool(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +99,6 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
     return 0;
   }
-  if (!AppendLine(append, line)) return Usage(("cannot write " + append).c_str());
+  if (!text::AppendLine(append, line)) return Usage(("cannot write " + append).c_str());
   return 0;
 }
