@@ -1,9 +1,9 @@
 #include "sim/picture_folder.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "sim/sprite_art.h"
+#include "text/file_io.h"
 #include "text/utf8_path.h"
 #include "vision/bmp.h"
 #include "vision/dictionary.h"
@@ -29,10 +29,9 @@ std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const st
 }
 
 void AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
-  const bool fresh = !std::filesystem::exists(text::PathFromUtf8(path));
-  std::ofstream out(text::PathFromUtf8(path), std::ios::app | std::ios::binary);
-  if (fresh) out << "# Words of the simulated desktop's scenes, generated with their pictures.\n";
-  out << vision::FormatDictionaryEntry(word, glyph) << "\n";
+  if (!text::PathExists(path))
+    text::AppendLine(path, "# Words of the simulated desktop's scenes, generated with their pictures.");
+  text::AppendLine(path, vision::FormatDictionaryEntry(word, glyph));
 }
 
 }  // namespace
@@ -70,9 +69,13 @@ std::shared_ptr<const vision::Image> PictureFolder::Picture(const std::string& n
       picture = std::make_shared<const vision::Image>(std::move(*real));
     } else {
       auto generated = std::make_shared<const vision::Image>(GeneratePicture(name));
-      std::error_code ignored;
-      std::filesystem::create_directories(text::PathFromUtf8(path).parent_path(), ignored);
-      vision::WriteBmp(*generated, path);
+      // Written only where there is no file: a supplied picture that cannot be read stays as it
+      // is, and the scene shows the generated one.
+      if (!present.file) {
+        std::error_code ignored;
+        std::filesystem::create_directories(text::PathFromUtf8(path).parent_path(), ignored);
+        vision::WriteBmp(*generated, path);
+      }
       picture = generated;
     }
   } else {

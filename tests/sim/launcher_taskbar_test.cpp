@@ -8,7 +8,9 @@
 #include "plugin/plugin_object.h"
 #include "sim/sprite_art.h"
 #include "support/sim_world.h"
+#include "text/file_io.h"
 #include "vision/bmp.h"
+#include "vision/dictionary.h"
 
 namespace orvo::sim {
 namespace {
@@ -231,6 +233,27 @@ TEST(PictureFolderTest, ARealTemplateInTheFolderWinsOverAGeneratedOne) {
   // The same name, written differently, draws the same picture.
   EXPECT_EQ(GeneratePicture("新\\\\图.bmp").pixels, GeneratePicture("新\\图.BMP ").pixels);
   EXPECT_NE(GeneratePicture("a.bmp").pixels, GeneratePicture("b.bmp").pixels);
+}
+
+// The folder may hold the user's own files: the simulation adds to them and never overwrites one.
+TEST(PictureFolderTest, TheUsersFilesAreKept) {
+  testing::TempFolder folder;
+  // A picture the reader cannot decode (a bitmap of 16 bits a pixel, say) is used as generated
+  // and left as it is.
+  const std::string unreadable = "BM, but not a picture this reader knows";
+  ASSERT_TRUE(text::WriteFileBytes(folder.path() + "/odd.bmp", unreadable));
+  PictureFolder pictures(folder.path());
+  EXPECT_EQ(pictures.Picture("odd.bmp")->pixels, GeneratePicture("odd.bmp").pixels);
+  EXPECT_EQ(text::ReadFileBytes(folder.path() + "/odd.bmp"), unreadable);
+  // A dictionary saved without a line end after its last entry gets a new word on a line of its
+  // own, and both words still load.
+  const std::string dictionary = folder.path() + "/" + kDictionaryFile;
+  ASSERT_TRUE(text::WriteFileBytes(dictionary, std::string("旧\t01,10")));
+  pictures.Text("新", 0xffffff);
+  const auto loaded = vision::Dictionary::Load(dictionary);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->Find("旧").size(), 1u);
+  EXPECT_EQ(loaded->Find("新").size(), 1u);
 }
 
 }  // namespace
