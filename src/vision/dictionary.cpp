@@ -26,6 +26,19 @@ std::optional<Glyph> ParseRows(std::string_view rows_text) {
   return glyph;
 }
 
+// The lines of a text whose lines end in LF, CR LF or CR alone, without their ends.
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != '\n' && text[i] != '\r') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  return lines;
+}
+
 }  // namespace
 
 Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours) {
@@ -82,10 +95,13 @@ std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph) {
 
 std::optional<Dictionary> Dictionary::Parse(std::string_view text, std::string* error) {
   Dictionary dictionary;
+  // As editors save it: with or without a byte order mark, lines ended by LF, CR LF or CR alone,
+  // spaces or tabs left after the rows.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int number = 0;
-  for (std::string line : text::Split(text, "\n")) {
+  for (std::string line : Lines(text)) {
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const std::size_t tab = line.find('\t');
     std::optional<Glyph> glyph;

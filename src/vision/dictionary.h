@@ -1,8 +1,9 @@
 #pragma once
 // The text search's dictionary ("zk.txt"): words and the ink pattern each one shows on screen.
 //
-// File format (UTF-8 text, one entry per line; blank lines and lines starting with '#' are
-// skipped; a line may end in "\r\n"):
+// File format (UTF-8 text, with or without a byte order mark, one entry per line; lines end in
+// LF, CR LF or CR; spaces and tabs at a line's end are ignored; blank lines and lines starting
+// with '#' are skipped):
 //
 //   <word><TAB><row>,<row>,…,<row>
 //

@@ -131,6 +131,34 @@ TEST(Dictionary, RejectsMalformedLinesWithTheirNumber) {
   EXPECT_EQ(error.rfind("line 2", 0), 0u) << error;
 }
 
+// The same two entries as editors save them: each way reads as the plain file does.
+TEST(Dictionary, ReadsTheFileAsEditorsSaveIt) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"plain", "确定\t010,111\n# note\n取消\t11,01\n"},
+      {"a byte order mark before an entry", "\xEF\xBB\xBF确定\t010,111\n取消\t11,01\n"},
+      {"a byte order mark before a comment", "\xEF\xBB\xBF# words\n确定\t010,111\n取消\t11,01"},
+      {"CR LF, and none after the last line", "确定\t010,111\r\n\r\n取消\t11,01"},
+      {"CR alone", "确定\t010,111\r# note\r取消\t11,01\r"},
+      {"spaces and tabs after the rows, blank lines of them", "确定\t010,111  \n \t\n取消\t11,01\t\n   "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const auto dictionary = Dictionary::Parse(c.text, &error);
+    ASSERT_TRUE(dictionary) << error;
+    EXPECT_EQ(dictionary->size(), 2u);
+    ASSERT_EQ(dictionary->Find("确定").size(), 1u);
+    ASSERT_EQ(dictionary->Find("取消").size(), 1u);
+    const Image& ok = dictionary->Find("确定")[0]->image();
+    EXPECT_EQ(ok.width, 3);
+    EXPECT_EQ(ok.height, 2);
+    EXPECT_EQ(dictionary->Packed("取消")[0].ink, 3);
+  }
+}
+
 TEST(Dictionary, EntryWrittenFromAPictureReadsBack) {
   const Image picture = testing::Art({"......", "..y...", ".yyy..", "..Y...", "......"}, kScreen);
   const auto yellow = ParseColorRanges("ffc800-101010");
