@@ -22,7 +22,7 @@ std::string Trimmed(const std::string& text) {
 std::optional<std::string> FromSettingsFile(const std::string& folder) {
   const std::optional<std::string> bytes = text::ReadFileBytes(runtime::JoinPath(folder, kPluginSettingsFile));
   if (!bytes) return std::nullopt;
-  std::string name = Trimmed(text::FromAnsi(*bytes));
+  std::string name = Trimmed(text::FromMarkedOrAnsi(*bytes));
   if (name.empty()) return std::nullopt;
   return name;
 }

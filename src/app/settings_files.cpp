@@ -13,7 +13,7 @@ LoadedSettings LoadSettingsFiles(ui::Form& form, const std::string& folder) {
     LoadedSetting& setting = loaded[i];
     setting.bytes = text::ReadFileBytes(path);
     setting.unreadable = !setting.bytes && text::PathExists(path);
-    setting.text = setting.bytes ? text::FromAnsi(*setting.bytes) : std::string();
+    setting.text = setting.bytes ? text::FromMarkedOrAnsi(*setting.bytes) : std::string();
     form.SetText(kSettingsFiles[i].control, setting.text);
   }
   return loaded;

@@ -25,9 +25,7 @@ inline constexpr int kMaxAccounts = 200;
 // "账号文件有 N 个账号，最多只能使用 200 个，只加载了前 200 个账号。"
 std::string TooManyAccountsText(std::size_t lines);
 
-// The text of an account file's bytes, as UTF-8: a file that starts with a UTF-8 or a UTF-16LE
-// byte-order mark (as modern editors save it) is read in that encoding, without the mark; any
-// other in the ANSI code page. Bytes that do not convert read as '?'.
+// The text of an account file's bytes, as UTF-8 (text::FromMarkedOrAnsi).
 std::string AccountFileText(std::string_view bytes);
 
 // The account lines of a file's text: lines end at "\r\n" or a bare "\n" (never keeping a

@@ -30,6 +30,11 @@ std::string ToAnsi(std::string_view utf8);
 // convert back to the same text); nullopt when any would be replaced or approximated.
 std::optional<std::string> ToAnsiExactly(std::string_view utf8);
 
+// The text of a file's bytes, as UTF-8: a file that starts with a UTF-8 or a UTF-16LE byte-order
+// mark (as modern editors save it) is read in that encoding, without the mark; any other in the
+// ANSI code page. Bytes that do not convert read as '?'.
+std::string FromMarkedOrAnsi(std::string_view bytes);
+
 // UTF-16 conversions for wide Win32 calls (every platform, so that they can be tested anywhere).
 std::u16string ToUtf16(std::string_view utf8);
 std::string FromUtf16(std::u16string_view utf16);

@@ -37,6 +37,8 @@ TEST_F(PluginChoiceTest, WithoutOptionOrFileTheComponentIsTheDefault) {
 TEST_F(PluginChoiceTest, TheSettingsFileChoosesWhenTheCommandLineDoesNot) {
   WriteSettings("engine\r\n");
   EXPECT_EQ(ChoosePlugin({}, Folder()), "engine");
+  WriteSettings("\xEF\xBB\xBF" "engine\r\n");  // as Notepad saves "UTF-8"
+  EXPECT_EQ(ChoosePlugin({}, Folder()), "engine");
 }
 
 TEST_F(PluginChoiceTest, TheCommandLineWinsInEitherFormAndTheLastOneCounts) {

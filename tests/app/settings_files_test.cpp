@@ -60,6 +60,22 @@ TEST_F(SettingsFilesTest, FilesAreReadIntoTheirBoxesFromTheAnsiCodePage) {
   EXPECT_EQ(t.tables().StartDirectory(), start.path());
 }
 
+// Notepad's "UTF-8" and "Unicode" put a byte-order mark before the text: the boxes show the text
+// without it. A box then changed is written in the code page, as always.
+TEST_F(SettingsFilesTest, FilesSavedWithAByteOrderMarkAreReadInTheirEncoding) {
+  start.Write("账密.ini", "\xEF\xBB\xBF" "D:\\号\\accounts.txt");
+  start.Write("游戏.ini", std::string("\xFF\xFE" "C\0:\0\\\0", 8));
+  start.Write("角色取名.ini", "\xEF\xBB\xBF" "小龙");
+  t.app.WindowCreated();
+  EXPECT_EQ(t.form().Text("编辑框1"), "D:\\号\\accounts.txt");
+  EXPECT_EQ(t.form().Text("编辑框2"), "C:\\");
+  EXPECT_EQ(t.form().Text("编辑框28"), "小龙");
+  t.form().SetText("编辑框28", "小虎");
+  t.app.WindowDestroyed();
+  EXPECT_EQ(start.Read("角色取名.ini"), text::ToAnsi("小虎"));
+  EXPECT_EQ(start.Read("账密.ini"), "\xEF\xBB\xBF" "D:\\号\\accounts.txt");
+}
+
 TEST_F(SettingsFilesTest, BoxesAreWrittenWholeInAnsiWithoutLineEnd) {
   t.app.WindowCreated();
   t.form().SetText("编辑框28", "小龙");
@@ -100,6 +116,7 @@ TEST_F(SettingsFilesTest, UnchangedValuesGoBackByteForByte) {
       "D:\\\x81",                                // a lead byte with nothing after it
       "\xD0\xA1\xC1\xFA\r\n",                       // 小龙 in GBK, and a line end
       "\x80\xFF plain",
+      "\xEF\xBB\xBF" "D:\\号",                    // UTF-8 with its byte-order mark
   };
   for (const std::string& bytes : contents) {
     testing::TestApp app;
