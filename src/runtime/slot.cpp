@@ -139,7 +139,7 @@ bool Slot::Status(const std::string& text) const {
 }
 
 void Slot::StatusAlways(const std::string& text) const {
-  parts_.form.SetStatus(Row(), text);
+  WriteStatusAlways(parts_, number_, text);
 }
 
 std::string Slot::Cell() const {

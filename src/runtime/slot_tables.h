@@ -128,6 +128,7 @@ class SlotTables {
  private:
   // Held across a status cell's write and its mirror's, and across every "unless stopped" test
   // and the write it guards. Only the stop protocol's functions take it.
+  friend void WriteStatusAlways(const Parts& parts, int slot, const std::string& text);
   friend bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
   friend void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
   friend void WriteStopAndMirror(const Parts& parts, int slot);

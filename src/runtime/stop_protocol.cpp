@@ -25,6 +25,11 @@ bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& t
   return true;
 }
 
+void WriteStatusAlways(const Parts& parts, int slot, const std::string& text) {
+  base::MutexLock lock(parts.tables.StatusLock);
+  parts.form.SetStatus(RowOf(slot), text);
+}
+
 void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text) {
   const int row = RowOf(slot);
   base::MutexLock lock(parts.tables.StatusLock);

@@ -25,6 +25,9 @@ std::string Status(const Parts& parts, int slot);
 // returns whether it was written.
 bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
 
+// Writes the slot's status cell in any case (closing texts): under StatusLock too, so that it
+// never lands between another routine's cell write and its copy into the mirror.
+void WriteStatusAlways(const Parts& parts, int slot, const std::string& text);
 // Writes the slot's status cell and then copies the cell's text into its mirror: how the mark,
 // stop and signal routines speak to workers.
 void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);

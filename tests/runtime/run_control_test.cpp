@@ -1,5 +1,6 @@
 #include "runtime/run_control.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -186,6 +187,27 @@ TEST_F(RunControlTest, ContinueAndPauseDoNothing) {
   EXPECT_TRUE(handlers.Click("全部暂停"));
   EXPECT_THAT(trace.Events(), IsEmpty());
   EXPECT_EQ(RunningThreads(), 0);
+}
+
+// A worker that writes its cell regardless of the stop (a closing text, over and over in a loop
+// that waits for the stop) never has its text copied into the mirror in place of the stop's
+// "停止": the stop's cell write and its copy are one step for every cell writer.
+TEST_F(RunControlTest, AStopIsNeverLostToACellWrittenInBetween) {
+  AddRows(1);
+  tables.WorkerThreads.Append(StartThread([](int) {}, 1));
+  std::atomic<bool> quit{false};
+  std::thread writer([&] {
+    while (!quit.load()) SlotOf(1).StatusAlways("这号没找到蜻蜓，执行不了下一步功能");
+  });
+  int lost = 0;
+  for (int round = 0; round < 5000; ++round) {
+    tables.SlotStatus.Set(0, "开始运行");
+    StopAllWorkers(context);
+    lost += Mirror(1) != "停止";
+  }
+  quit = true;
+  writer.join();
+  EXPECT_EQ(lost, 0);
 }
 
 TEST_F(RunControlTest, StatusWritesFollowTheStopProtocol) {
