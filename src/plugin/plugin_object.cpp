@@ -10,7 +10,7 @@ void PluginObject::CreatePluginInstance() {
   {
     std::lock_guard lock(mutex_);
     instance_ = std::move(created);
-    bound_window_ = 0;  // a new instance is bound to nothing
+    bound_window_ = component_window_ = 0;  // a new instance is bound to nothing
   }
   if (Ver() != kRequiredVersion) factory_.InstallComponent();
 }
@@ -23,7 +23,7 @@ bool PluginObject::has_instance() const {
 void PluginObject::Release() {
   std::lock_guard lock(mutex_);
   instance_.reset();
-  bound_window_ = 0;
+  bound_window_ = component_window_ = 0;
 }
 
 bool PluginObject::bound() const {
@@ -59,6 +59,13 @@ std::shared_ptr<Plugin> PluginObject::ActingInstance() {
   return instance_;
 }
 
+std::shared_ptr<Plugin> PluginObject::ReleasingInstance() {
+  runtime::CheckForcedEnd();
+  std::lock_guard lock(mutex_);
+  if (slot_ != 0 && bound_window_ == 0 && component_window_ == 0) return nullptr;
+  return instance_;
+}
+
 int PluginObject::SendString(WindowHandle window, const std::string& text) {
   const std::shared_ptr<Plugin> instance = ActingInstance();
   if (!instance || window == 0) return 0;
@@ -73,7 +80,7 @@ int PluginObject::BindWindowEx(WindowHandle window, const std::string& display,
   const int result = instance->BindWindowEx(window, display, mouse, keypad, public_mode, mode);
   if (result == 1 && window != 0) {
     std::lock_guard lock(mutex_);
-    bound_window_ = window;
+    bound_window_ = component_window_ = window;
   }
   return result;
 }

@@ -4,7 +4,8 @@
 //
 // A slot's object (slot 1..200) acts only while it is bound to a window: unbound, its searches
 // find nothing and its input calls send nothing and answer 0, because an unbound component
-// works in screen coordinates, on whatever the desktop shows. The UI and set-up objects (slot 0)
+// works in screen coordinates, on whatever the desktop shows. Only a key-up still goes to a
+// component that keeps its binding (see ReleasingInstance). The UI and set-up objects (slot 0)
 // are never bound and always work on the screen. SendString with window 0 sends nothing on any
 // object: to the component window 0 means "whatever has the focus".
 
@@ -69,7 +70,8 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   friend GenericPlugin<PluginObject>;
   template <typename Result, typename Call, typename... Args>
   Result Handle(std::string_view name, Result failed, Call&& call, const Args&...) {
-    const std::shared_ptr<Plugin> instance = Acts(name) ? ActingInstance() : Instance();
+    const std::shared_ptr<Plugin> instance =
+        name == "KeyUp" ? ReleasingInstance() : Acts(name) ? ActingInstance() : Instance();
     if (instance) return call(*instance);
     return failed;
   }
@@ -82,12 +84,18 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   // The instance for a search or an input call: as Instance(), but nullptr while a slot's
   // object is unbound.
   std::shared_ptr<Plugin> ActingInstance();
+  // The instance for a key-up: as ActingInstance(), but also while the component itself is still
+  // bound, though the object was unbound (a new login starting). A key held down then must come
+  // up in the window it went down in, whose binding the component keeps until it is bound anew;
+  // a key-up starts nothing.
+  std::shared_ptr<Plugin> ReleasingInstance();
 
   PluginFactory& factory_;
   const int slot_;
   mutable std::mutex mutex_;
   std::shared_ptr<Plugin> instance_;
   WindowHandle bound_window_ = 0;
+  WindowHandle component_window_ = 0;  // the instance's last binding, which Unbind leaves
 };
 
 // A parsed find-result text (one type and one parser for every search: vision/find_result.h).

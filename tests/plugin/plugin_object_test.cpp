@@ -65,8 +65,15 @@ TEST_F(PluginObjectTest, AnUnboundSlotObjectNeitherSearchesNorSendsInput) {
   SearchAndAct(slot_object, kWindow);
   EXPECT_EQ(Calls(3).size(), 11u);
 
-  // Unbound again (a new login collects the windows afresh): refused again.
+  // Unbound again (a new login collects the windows afresh): refused again, but for the key-up:
+  // a key still held (a key thread of the earlier run) comes up in the window the component is
+  // still bound to.
   slot_object.Unbind();
+  factory.log()->Clear();
+  SearchAndAct(slot_object, kWindow);
+  EXPECT_THAT(Calls(3), ElementsAre("KeyUp(65)"));
+  // A new instance is bound to nothing: then not even that.
+  slot_object.CreatePluginInstance();
   factory.log()->Clear();
   SearchAndAct(slot_object, kWindow);
   EXPECT_THAT(Calls(3), IsEmpty());

@@ -159,5 +159,21 @@ TEST_F(KeyTaskTest, AForcedEndOfTheKeyThreadReleasesA) {
   EXPECT_THAT(trace.Statuses(1), IsEmpty());
 }
 
+// A new 一键登录 unbinds every slot's object at its start; the stop pressed during that login
+// still brings A up in the window it went down in.
+TEST_F(KeyTaskTest, AKeyThreadEndedDuringANewLoginStillReleasesA) {
+  form.SetText("组合框10", "无限按A");
+  runtime::Slot s = SlotOf(1);
+  RunKeyTask(s);
+  const runtime::ThreadHandlePtr keys = tables.WorkerThreads.At(0);
+  SceneOf(1).OnKey(65).Nth(2).Do([&] {
+    tables.Plugin(1).Unbind();
+    keys->ForceEnd();
+  });
+  RunUntilFinished(keys);
+  EXPECT_THAT(KeyLines(1), ElementsAre("keydown 65", "keyup 65", "keydown 50",  //
+                                       "keydown 65", "keyup 65"));
+}
+
 }  // namespace
 }  // namespace orvo::tasks::combat
