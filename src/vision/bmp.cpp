@@ -91,8 +91,12 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> b) {
   }
   if (h.width <= 0 || h.height <= 0 || h.width > kMaxSide || h.height > kMaxSide) return std::nullopt;
   const bool plain = h.compression == kBiRgb;
-  const bool fields = h.compression == kBiBitfields && h.bits == 32;
-  const bool known_depth = h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 24 || h.bits == 32;
+  const bool fields = h.compression == kBiBitfields && (h.bits == 16 || h.bits == 32);
+  const bool known_depth =
+      h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32;
+  if (h.bits == 16 && plain) {  // five bits a channel, the top bit unused
+    h.masks[0] = 0x7c00u, h.masks[1] = 0x03e0u, h.masks[2] = 0x001fu, h.masks[3] = 0;
+  }
   if (!known_depth || !(plain || fields)) return std::nullopt;
   return h;
 }
@@ -130,6 +134,15 @@ void DecodeRow(const std::uint8_t* src, const Header& h, const std::vector<std::
       for (int x = 0; x < width; ++x, src += 4) {
         const std::uint32_t v = std::uint32_t(src[3]) << 24 | std::uint32_t(src[2]) << 16 |
                                 std::uint32_t(src[1]) << 8 | src[0];
+        dst[x] = a.Extract(v, 0xff) << 24 | r.Extract(v, 0) << 16 | g.Extract(v, 0) << 8 |
+                 b.Extract(v, 0);
+      }
+      return;
+    }
+    case 16: {  // as editors save it: 5-5-5, or bit fields such as 5-6-5
+      const Channel r(h.masks[0]), g(h.masks[1]), b(h.masks[2]), a(h.masks[3]);
+      for (int x = 0; x < width; ++x, src += 2) {
+        const std::uint32_t v = std::uint32_t(src[1]) << 8 | src[0];
         dst[x] = a.Extract(v, 0xff) << 24 | r.Extract(v, 0) << 16 | g.Extract(v, 0) << 8 |
                  b.Extract(v, 0);
       }

@@ -71,6 +71,42 @@ TEST(Bmp, ReadsAnEightBitPalettePicture) {
   EXPECT_EQ(image->at(1, 0), 0xff302010u);
 }
 
+// 3 x 1 at 16 bits a pixel: white, pure red and a dark blue, each row padded to 4 bytes.
+std::vector<std::uint8_t> SixteenBitPicture(bool five_six_five) {
+  std::vector<std::uint8_t> bytes = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // file header
+                                     40, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 16, 0,
+                                     std::uint8_t(five_six_five ? 3 : 0), 0, 0, 0};
+  bytes.resize(54, 0);
+  if (five_six_five)
+    for (const std::uint32_t mask : {0xf800u, 0x07e0u, 0x001fu})
+      for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(mask >> (8 * i)));
+  bytes[10] = std::uint8_t(bytes.size());
+  const std::uint16_t pixels[] = {
+      std::uint16_t(five_six_five ? 0xffff : 0x7fff),
+      std::uint16_t(five_six_five ? 0xf800 : 0x7c00),
+      std::uint16_t(five_six_five ? (4 << 11 | 8 << 5 | 16) : (4 << 10 | 4 << 5 | 16)),
+  };
+  for (const std::uint16_t p : pixels) bytes.push_back(std::uint8_t(p)), bytes.push_back(std::uint8_t(p >> 8));
+  bytes.resize(bytes.size() + 2, 0);
+  return bytes;
+}
+
+TEST(Bmp, ReadsSixteenBitPicturesInEitherLayout) {
+  for (const bool five_six_five : {false, true}) {
+    SCOPED_TRACE(five_six_five ? "5-6-5" : "5-5-5");
+    const auto image = DecodeBmp(SixteenBitPicture(five_six_five));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->at(0, 0), 0xffffffffu);
+    EXPECT_EQ(image->at(1, 0), 0xffff0000u);
+    // Each channel spread over 0..255: 4 of 31 is 32, 8 of 63 and 4 of 31 are both 32, 16 of 31
+    // is 131.
+    EXPECT_EQ(image->at(2, 0), 0xff202083u);
+    auto cut = SixteenBitPicture(five_six_five);
+    cut.resize(cut.size() - 3);
+    EXPECT_FALSE(DecodeBmp(cut)) << "pixel data cut short";
+  }
+}
+
 TEST(Bmp, RefusesDamagedFiles) {
   const auto good = EncodeBmp(Pattern(4, 4), 24);
   EXPECT_FALSE(DecodeBmp(std::vector<std::uint8_t>{}));
