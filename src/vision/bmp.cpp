@@ -49,6 +49,17 @@ struct Channel {
   }
 };
 
+// A pixel of 16 or 32 bits by the masks of red, green, blue and alpha; opaque without an alpha.
+struct Fields {
+  Channel r, g, b, a;
+  explicit Fields(const std::uint32_t (&masks)[4])
+      : r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]) {}
+  std::uint32_t Pixel(std::uint32_t v) const {
+    return a.Extract(v, 0xff) << 24 | r.Extract(v, 0) << 16 | g.Extract(v, 0) << 8 |
+           b.Extract(v, 0);
+  }
+};
+
 struct Header {
   std::int64_t width = 0, height = 0;
   bool top_down = false;
@@ -130,22 +141,16 @@ void DecodeRow(const std::uint8_t* src, const Header& h, const std::vector<std::
                    std::uint32_t(src[1]) << 8 | src[0];
         return;
       }
-      const Channel r(h.masks[0]), g(h.masks[1]), b(h.masks[2]), a(h.masks[3]);
-      for (int x = 0; x < width; ++x, src += 4) {
-        const std::uint32_t v = std::uint32_t(src[3]) << 24 | std::uint32_t(src[2]) << 16 |
-                                std::uint32_t(src[1]) << 8 | src[0];
-        dst[x] = a.Extract(v, 0xff) << 24 | r.Extract(v, 0) << 16 | g.Extract(v, 0) << 8 |
-                 b.Extract(v, 0);
-      }
+      const Fields fields(h.masks);
+      for (int x = 0; x < width; ++x, src += 4)
+        dst[x] = fields.Pixel(std::uint32_t(src[3]) << 24 | std::uint32_t(src[2]) << 16 |
+                              std::uint32_t(src[1]) << 8 | src[0]);
       return;
     }
     case 16: {  // as editors save it: 5-5-5, or bit fields such as 5-6-5
-      const Channel r(h.masks[0]), g(h.masks[1]), b(h.masks[2]), a(h.masks[3]);
-      for (int x = 0; x < width; ++x, src += 2) {
-        const std::uint32_t v = std::uint32_t(src[1]) << 8 | src[0];
-        dst[x] = a.Extract(v, 0xff) << 24 | r.Extract(v, 0) << 16 | g.Extract(v, 0) << 8 |
-                 b.Extract(v, 0);
-      }
+      const Fields fields(h.masks);
+      for (int x = 0; x < width; ++x, src += 2)
+        dst[x] = fields.Pixel(std::uint32_t(src[1]) << 8 | src[0]);
       return;
     }
     case 24:

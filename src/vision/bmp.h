@@ -1,7 +1,8 @@
 #pragma once
 // Windows bitmaps: the template files and the dictionary tool's input. Reads 1, 4, 8 (palette),
 // 16 (5-5-5 or bit fields), 24 and 32-bit (plain or with bit fields) pictures, bottom-up or
-// top-down; writes 24 or 32-bit. A 24-bit or palette picture reads with alpha 0xff; a 32-bit one keeps its fourth byte.
+// top-down; writes 24 or 32-bit. A 24-bit or palette picture reads with alpha 0xff; a 32-bit one
+// keeps its fourth byte.
 
 #include <cstdint>
 #include <optional>
