@@ -29,8 +29,9 @@ std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const st
 }
 
 void AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
-  if (!text::PathExists(path))
-    text::AppendLine(path, "# Words of the simulated desktop's scenes, generated with their pictures.");
+  constexpr const char* kHeading =
+      "# Words of the simulated desktop's scenes, generated with their pictures.";
+  if (!text::PathExists(path)) text::AppendLine(path, kHeading);
   text::AppendLine(path, vision::FormatDictionaryEntry(word, glyph));
 }
 
