@@ -1,5 +1,7 @@
 #include "base/thread_control.h"
 
+#include <new>
+
 namespace orvo::runtime {
 
 namespace {
@@ -22,8 +24,12 @@ void ThreadControl::Wake() {
 
 ThreadControl& CurrentThread() {
   if (attached == nullptr) {
-    thread_local ThreadControl own;
-    attached = &own;
+    // Made in place and never destroyed: under mingw a thread_local with a destructor corrupts
+    // the heap when its thread ends (seen as torn strings in other threads). Only threads not
+    // started by StartThread get one (the UI thread, which lives to the end, and tests' threads);
+    // what its condition variable holds is left to the process's end.
+    alignas(ThreadControl) thread_local unsigned char own[sizeof(ThreadControl)];
+    attached = new (own) ThreadControl;
   }
   return *attached;
 }
