@@ -51,21 +51,24 @@ std::int64_t ConsoleLoop::NextWake(std::int64_t limit) const {
   return events_.empty() ? limit : std::min(limit, events_.front().due_ms);
 }
 
-void ConsoleLoop::SleepUntil(std::int64_t until_ms, bool wake_on_notify) {
-  if (!wake_on_notify) {
-    // Only the UI thread queues events, so nothing can become due earlier meanwhile.
-    clock_.SleepUntil(until_ms, runtime::CurrentThread());
-    return;
-  }
+void ConsoleLoop::SleepUntil(std::int64_t until_ms) {
+  // Only the UI thread queues events, so nothing can become due earlier meanwhile.
+  clock_.SleepUntil(until_ms, runtime::CurrentThread());
+}
+
+std::uint64_t ConsoleLoop::Notifications() const {
+  std::lock_guard lock(mutex_);
+  return notifications_;
+}
+
+void ConsoleLoop::SleepUntilNotified(std::int64_t until_ms, std::uint64_t seen) {
   const std::int64_t ahead = until_ms - clock_.NowMs();
   if (ahead <= 0) return;
   const auto real = std::chrono::duration<double, std::milli>(static_cast<double>(ahead) / speed_);
-  const auto deadline =
-      std::chrono::steady_clock::now() +
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::min(real, std::chrono::duration<double, std::milli>(1e9)));
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::min(real, std::chrono::duration<double, std::milli>(1e9)));
   std::unique_lock lock(mutex_);
-  const std::uint64_t seen = notifications_;
   changed_.wait_until(lock, deadline, [&] { return notifications_ != seen; });
 }
 
@@ -75,16 +78,19 @@ void ConsoleLoop::WaitDispatching(std::int64_t ms) {
   while (true) {
     RunDueEvents();
     if (clock_.NowMs() >= end) return;
-    SleepUntil(NextWake(end), false);
+    SleepUntil(NextWake(end));
   }
 }
 
 bool ConsoleLoop::WaitUntil(const std::function<bool()>& done, std::int64_t deadline_ms) {
   while (true) {
     RunDueEvents();
+    // Counted before the test: a change that lands between the test and the sleep ends the
+    // sleep at once instead of being slept through.
+    const std::uint64_t seen = Notifications();
     if (done()) return true;
     if (clock_.NowMs() >= deadline_ms) return false;
-    SleepUntil(NextWake(deadline_ms), true);
+    SleepUntilNotified(NextWake(deadline_ms), seen);
   }
 }
 

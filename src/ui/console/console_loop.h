@@ -47,8 +47,12 @@ class ConsoleLoop : public runtime::UiLoop {
   void RunDueEvents();
   // The due time of the earliest event, or `limit` when none is earlier.
   std::int64_t NextWake(std::int64_t limit) const;
-  // Sleeps until game time `until_ms`, or until Notify when `wake_on_notify`.
-  void SleepUntil(std::int64_t until_ms, bool wake_on_notify);
+  // Sleeps until game time `until_ms`.
+  void SleepUntil(std::int64_t until_ms);
+  // How often Notify has been called so far.
+  std::uint64_t Notifications() const;
+  // Sleeps until game time `until_ms`, or until Notify has been called more than `seen` times.
+  void SleepUntilNotified(std::int64_t until_ms, std::uint64_t seen);
 
   runtime::Clock& clock_;
   const double speed_;
