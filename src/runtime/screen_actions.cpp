@@ -88,7 +88,11 @@ void OpenDragonfly(Slot& s) {
 }
 
 void ConfirmDragonfly(Slot& s) {
-  while (s.Search(kDragonflyPanelArea, kDragonflyConfirm)) {
+  // A stopped slot still confirms the teleport it has begun. But a confirmation that no button of
+  // the list closes would hold a capture worker, which is never force-ended, here for ever: after
+  // the first pass the stop ends the wait.
+  for (bool first = true;
+       (first || !s.Stopped()) && s.Search(kDragonflyPanelArea, kDragonflyConfirm); first = false) {
     ClickConfirmButtons(s);
     s.Wait(50ms);
     s.Wait(200ms);

@@ -163,6 +163,25 @@ TEST_F(ScreenActionsTest, ConfirmDragonflyConfirmsUntilTheConfirmationIsGone) {
               ElementsAre(kDragonflyConfirm, kConfirmList, kConfirmList, kDragonflyConfirm));
 }
 
+TEST_F(ScreenActionsTest, ConfirmDragonflyEndsAtAStopWhileTheConfirmationStays) {
+  // No confirm button matches, so the confirmation never goes; a capture worker is never
+  // force-ended, so only the stop can end the loop. A stopped slot still makes its first pass,
+  // which confirms a teleport it has begun. (The hide keeps a faulty loop finite.)
+  for (int slot : {1, 2}) {
+    SceneOf(slot).Add("蜻蜓确定.bmp", 500, 400);
+    SceneOf(slot).OnSearch(kDragonflyConfirm).Nth(20).Hide("蜻蜓确定.bmp");
+  }
+  SceneOf(1).OnSearch(kDragonflyConfirm).Nth(2).Do([this] { StopSlot(1); });
+  StopSlot(2);
+  trace.Clear();
+  ConfirmDragonfly(slot1);
+  ConfirmDragonfly(slot2);
+  EXPECT_THAT(trace.Searches(1),
+              ElementsAre(kDragonflyConfirm, kConfirmList, kDragonflyConfirm, kConfirmList));
+  EXPECT_THAT(trace.Searches(2), ElementsAre(kDragonflyConfirm, kConfirmList));
+  EXPECT_EQ(Cell(1), "停止");
+}
+
 TEST_F(ScreenActionsTest, ReviveIfDeadClicksOneReviveButtonWithOneSearch) {
   SceneOf(1).Add("复活.bmp", 600, 400);
   SceneOf(1).Add("fh.bmp", 700, 400);
