@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "runtime/wait.h"
 #include "sim/scene_loader.h"
 #include "text/text.h"
+#include "text/utf8_path.h"
 #include "ui/console/commands.h"
 #include "ui/console/console_options.h"
 #include "ui/console/session.h"
@@ -51,6 +53,35 @@ std::optional<std::string> ReadScript(const std::string& name) {
   std::fflush(nullptr);
   std::_Exit(code);
 }
+
+// The file of --trace. Probed when made: whether it can be written, leaving what it holds. Open
+// empties it for this run's trace. A file the probe made is removed again unless it was opened.
+class TraceFile {
+ public:
+  explicit TraceFile(std::string path) : path_(text::PathFromUtf8(path)) {
+    std::error_code error;
+    existed_ = std::filesystem::exists(path_, error);
+    writable_ = bool(std::ofstream(path_, std::ios::binary | std::ios::app));
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  ~TraceFile() {
+    std::error_code error;
+    if (writable_ && !opened_ && !existed_) std::filesystem::remove(path_, error);
+  }
+
+  bool writable() const { return writable_; }
+  std::unique_ptr<plugin::TraceLog> Open() {
+    opened_ = true;
+    return plugin::TraceLog::OpenFile(text::Utf8FromPath(path_));
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool existed_ = false;
+  bool writable_ = false;
+  bool opened_ = false;
+};
 
 }  // namespace
 
@@ -96,15 +127,20 @@ int RunConsole(int argc, char** argv) {
     return kExitMalformed;
   }
 
-  // The files and folders the options name are made before the desktop's work folder, so that
-  // a wrong one ends the run before anything else is written.
-  std::unique_ptr<plugin::TraceLog> trace;
-  if (!options.trace_file.empty()) {
-    trace = plugin::TraceLog::OpenFile(options.trace_file);
-    if (!trace) {
-      out.Error("--trace " + options.trace_file + ": cannot write the file");
-      return kExitMalformed;
-    }
+  // What needs nothing made is checked first. Then the files and folders the options name,
+  // before the desktop's work folder, so that a wrong one ends the run before anything else is
+  // written; the trace is only probed until everything else is made, so that a refused option
+  // leaves an earlier trace as it was.
+  try {
+    CheckDesktopChoice(options);
+  } catch (const OptionError& e) {
+    out.Error(e.what());
+    return kExitMalformed;
+  }
+  std::optional<TraceFile> trace_file;
+  if (!options.trace_file.empty() && !trace_file.emplace(options.trace_file).writable()) {
+    out.Error("--trace " + options.trace_file + ": cannot write the file");
+    return kExitMalformed;
   }
   if (!options.snapshot_folder.empty()) {
     const std::string problem = MakeSnapshotFolder(options.snapshot_folder);
@@ -122,6 +158,11 @@ int RunConsole(int argc, char** argv) {
     return kExitMalformed;
   } catch (const OptionError& e) {
     out.Error(e.what());
+    return kExitMalformed;
+  }
+  std::unique_ptr<plugin::TraceLog> trace;
+  if (trace_file && !(trace = trace_file->Open())) {
+    out.Error("--trace " + options.trace_file + ": cannot write the file");
     return kExitMalformed;
   }
   ConsoleHost host(out);

@@ -72,15 +72,19 @@ void AddConsoleOptions(CLI::App& cli, ConsoleOptions& options) {
   AddSimOptions(cli, options);
 }
 
-std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options) {
-  if (options.real_desktop) {
-    if (options.sim_clients >= 0) throw OptionError("--real-desktop and --sim exclude each other");
-#ifdef _WIN32
-    return std::make_unique<platform::win32::Win32Desktop>();
-#else
-    throw OptionError("--real-desktop: only the Windows build runs on a real desktop");
+void CheckDesktopChoice(const ConsoleOptions& options) {
+  if (!options.real_desktop) return;
+  if (options.sim_clients >= 0) throw OptionError("--real-desktop and --sim exclude each other");
+#ifndef _WIN32
+  throw OptionError("--real-desktop: only the Windows build runs on a real desktop");
 #endif
-  }
+}
+
+std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options) {
+  CheckDesktopChoice(options);
+#ifdef _WIN32
+  if (options.real_desktop) return std::make_unique<platform::win32::Win32Desktop>();
+#endif
   if (options.sim_clients >= 0) return MakeSimDesktop(options);
   return std::make_unique<platform::EmptyDesktop>();
 }

@@ -42,9 +42,13 @@ class OptionError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Throws OptionError when the options choose no desktop this build can run on (--real-desktop
+// with --sim, or outside Windows). Nothing is made: the console checks this first.
+void CheckDesktopChoice(const ConsoleOptions& options);
+
 // The desktop the console runs on, as the options choose it (a simulated one fills in its work
 // folder). Throws sim::SceneError for a missing or wrong scene, OptionError for a work folder
-// that cannot be made.
+// that cannot be made or a choice CheckDesktopChoice refuses.
 std::unique_ptr<platform::Desktop> MakeConsoleDesktop(ConsoleOptions& options);
 
 // The plugin backend the options name, working on `desktop` (which outlives it); nullptr when

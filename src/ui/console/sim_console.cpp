@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "sim/scene_loader.h"
 #include "sim/sim_desktop.h"
 #include "text/utf8_path.h"
 #include "ui/console/commands.h"
@@ -111,11 +112,14 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
 }
 
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
-  MakeWorkFolder(options);
   sim::SimDesktopOptions sim;
   sim.launcher_path = options.sim_launcher;
   sim.client_scene = options.sim_scene;
   if (!options.sim_scene_folder.empty()) sim.scene_folders.push_back(options.sim_scene_folder);
+  // A missing or wrong scene is refused before the work folder is made.
+  sim::SceneLibrary scenes(sim.scene_folders);
+  for (const std::string& name : {sim.client_scene, sim.launcher_scene}) scenes.Load(name);
+  MakeWorkFolder(options);
   sim.picture_folder = options.sim_folder;
   auto desktop = std::make_unique<sim::SimDesktop>(sim);
   for (int i = 0; i < options.sim_clients; ++i) desktop->StartGameClient();
