@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "sim/scene_loader.h"
 #include "sim/sprite_art.h"
 #include "text/file_io.h"
 #include "text/utf8_path.h"
@@ -13,10 +14,16 @@ namespace orvo::sim {
 
 namespace {
 
-// The ink of a word as the dictionary file has it, or nothing.
+// The ink of a word as the dictionary file has it, or nothing. Throws SceneError for a file
+// there that does not read as a dictionary: one saved in another format is the user's, and
+// words added to it would never be found.
 std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const std::string& word) {
-  std::optional<vision::Dictionary> dictionary = vision::Dictionary::Load(path);
-  if (!dictionary) return std::nullopt;
+  if (!text::PathExists(path)) return std::nullopt;
+  std::string error;
+  std::optional<vision::Dictionary> dictionary = vision::Dictionary::Load(path, &error);
+  if (!dictionary)
+    throw SceneError(path + ": not a dictionary the simulation can add its words to (" + error +
+                     "); give it a work folder of its own");
   const auto patterns = dictionary->Find(word);
   if (patterns.empty() || !patterns.front()) return std::nullopt;
   const vision::Image& image = patterns.front()->image();

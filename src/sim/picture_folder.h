@@ -28,6 +28,7 @@ class PictureFolder {
   // The picture of a word drawn in `colour` (0xRRGGBB): ink opaque, the rest transparent
   // (alpha 0). The ink pattern is the folder's dictionary entry for the word when "zk.txt" has
   // one, else a generated pattern, which is added to "zk.txt". Made once per word and colour.
+  // Throws SceneError when "zk.txt" is there but does not read as a dictionary (it is kept).
   std::shared_ptr<const vision::Image> Text(const std::string& word, std::uint32_t colour);
 
   // Where a template name's file lives in the folder (UTF-8).

@@ -83,6 +83,15 @@ PackedPattern PackPattern(const Glyph& glyph) {
   return p;
 }
 
+std::string DictionaryWordProblem(std::string_view word) {
+  if (word.empty()) return "a word may not be empty";
+  if (word.front() == '#') return "a word may not start with '#'";
+  if (word.find('|') != std::string_view::npos) return "a word may not hold '|'";
+  if (word.find_first_of("\t\r\n") != std::string_view::npos)
+    return "a word may not hold tabs or line ends";
+  return "";
+}
+
 std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph) {
   std::string line(word);
   line += '\t';

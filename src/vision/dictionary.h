@@ -60,6 +60,11 @@ PackedPattern PackPattern(const Glyph& glyph);
 // smallest rectangle holding all ink; an empty glyph when there is none.
 Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours);
 
+// Why `word` cannot be an entry of the file that a search then finds, or "" when it can: it is
+// empty, holds '|' (which parts the words of one search), a tab or a line end, or starts with
+// '#' (the line would be a comment).
+std::string DictionaryWordProblem(std::string_view word);
+
 // "<word>\t<rows>", without a line end.
 std::string FormatDictionaryEntry(std::string_view word, const Glyph& glyph);
 

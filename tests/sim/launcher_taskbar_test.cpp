@@ -254,6 +254,11 @@ TEST(PictureFolderTest, TheUsersFilesAreKept) {
   ASSERT_TRUE(loaded);
   EXPECT_EQ(loaded->Find("旧").size(), 1u);
   EXPECT_EQ(loaded->Find("新").size(), 1u);
+  // A dictionary in a format this one does not read is left as it is, and the text refused.
+  const std::string foreign = "3F0000$a$0.0.12$11\r\n";
+  ASSERT_TRUE(text::WriteFileBytes(dictionary, foreign));
+  EXPECT_THROW(pictures.Text("另", 0xffffff), SceneError);
+  EXPECT_EQ(text::ReadFileBytes(dictionary), foreign);
 }
 
 }  // namespace

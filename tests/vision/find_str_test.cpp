@@ -172,6 +172,38 @@ TEST(Dictionary, EntryWrittenFromAPictureReadsBack) {
   EXPECT_EQ(FindStr(picture, {0, 0, 5, 4}, *dictionary, "确定", *yellow, 1.0), (Match{0, 1, 1}));
 }
 
+// The words an entry may carry are just those whose entry reads back under them.
+TEST(Dictionary, AWordIsRefusedJustWhenItsEntryWouldNotBeFoundUnderIt) {
+  const Glyph glyph{2, 1, {true, false}};
+  struct Case {
+    std::string word;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"确定", true},
+      {"a#1", true},
+      {"a b", true},
+      {"", false},
+      {"#1", false},
+      {"a\tb", false},
+      {"a\nb", false},
+      {"a\rb", false},
+      {"a\x01"
+       "b",
+       true},
+      {"a|b", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DictionaryWordProblem(c.word).empty(), c.accepted) << c.word;
+    const auto dictionary = Dictionary::Parse(FormatDictionaryEntry(c.word, glyph) + "\n");
+    const bool reads_back = dictionary && dictionary->Find(c.word).size() == 1;
+    // '|' reads back, but a search of "a|b" looks for "a" and for "b".
+    if (c.word != "a|b") {
+      EXPECT_EQ(reads_back, c.accepted) << c.word;
+    }
+  }
+}
+
 TEST(ColorRanges, ParseColourTexts) {
   const auto two = ParseColorRanges("ffc800-303030|FFFFFF");
   ASSERT_TRUE(two);

@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
   }
   if (positional.size() != 3) return Usage("expected WORD, BITMAP and COLOURS");
   const std::string& word = positional[0];
-  if (word.empty() || word.find_first_of("|\t\r\n") != std::string::npos)
-    return Usage("a word may not be empty nor hold '|', tabs or line ends");
+  if (const std::string problem = vision::DictionaryWordProblem(word); !problem.empty())
+    return Usage(problem.c_str());
   auto image = vision::ReadBmp(positional[1]);
   if (!image) return Usage(("cannot read the bitmap " + positional[1]).c_str());
   const auto colours = vision::ParseColorRanges(positional[2]);
