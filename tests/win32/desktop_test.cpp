@@ -185,6 +185,47 @@ TEST(Win32DesktopTest, PrintsAWindowIntoTheCapture) {
   DestroyWindow(window);
 }
 
+// A client still loading shows black, in print and on screen alike: that proves nothing about
+// how it paints, and once it draws, its print is captured.
+int prints_seen = 0;
+LRESULT CALLBACK BlackUntilItsSecondPrint(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_PRINTCLIENT && ++prints_seen > 1)
+    return PaintHelperPicture(window, message, w, l);
+  if (message == WM_PAINT || message == WM_PRINTCLIENT) {
+    PAINTSTRUCT ps{};
+    HDC dc = message == WM_PAINT ? BeginPaint(window, &ps) : reinterpret_cast<HDC>(w);
+    RECT all{0, 0, 320, 200};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (message == WM_PAINT) EndPaint(window, &ps);
+    return 0;
+  }
+  if (message == WM_ERASEBKGND) return 1;
+  return DefWindowProcW(window, message, w, l);
+}
+
+TEST(Win32DesktopTest, AWindowBlackWhileItLoadsIsPrintedOnceItDraws) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = BlackUntilItsSecondPrint;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"OrvoLoadingWindow";
+  RegisterClassW(&wc);
+  RECT frame{0, 0, 320, 200};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  HWND window = CreateWindowExW(0, wc.lpszClassName, L"loading", WS_OVERLAPPEDWINDOW, 0, 0,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+  Win32Desktop desktop;  // PrintWindow
+  vision::Image image;
+  ASSERT_TRUE(desktop.Capture(platform::win32::ToWindowHandle(window), {0, 0, 319, 199}, image));
+  EXPECT_EQ(image.at(100, 100) & 0xffffffu, 0u);
+  ASSERT_TRUE(desktop.Capture(platform::win32::ToWindowHandle(window), {0, 0, 319, 199}, image));
+  ExpectHelperPicture(image);
+  DestroyWindow(window);
+}
+
 TEST_F(DesktopTest, PostsMouseKeysAndTextToTheWindow) {
   const plugin::WindowHandle window = MainWindow();
   const InputEvent events[] = {

@@ -32,8 +32,16 @@ class CaptureSource {
 
 class PrintWindowCapture final : public CaptureSource {
  public:
+  // What a print gave: a picture (copied into `out`), a wholly black bitmap (the window did
+  // not paint, or painted black), or nothing (PrintWindow or the bitmap failed).
+  enum class Printed { Picture, Black, Failed };
+  Printed Print(HWND window, const vision::Rect& client, const vision::Rect& area,
+                vision::Image& out) const;
+
   bool Copy(HWND window, const vision::Rect& client, const vision::Rect& area,
-            vision::Image& out) const override;
+            vision::Image& out) const override {
+    return Print(window, client, area, out) == Printed::Picture;
+  }
 };
 
 class WindowDcCapture final : public CaptureSource {

@@ -16,14 +16,16 @@ namespace {
 #endif
 }  // namespace
 
-bool PrintWindowCapture::Copy(HWND window, const vision::Rect& client, const vision::Rect& area,
-                              vision::Image& out) const {
+PrintWindowCapture::Printed PrintWindowCapture::Print(HWND window, const vision::Rect& client,
+                                                      const vision::Rect& area,
+                                                      vision::Image& out) const {
   CaptureBitmap bitmap(client.width(), client.height());
-  if (!bitmap.ok()) return false;
-  if (!PrintWindow(window, bitmap.dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT)) return false;
-  if (bitmap.AllBlack()) return false;  // the window did not paint
+  if (!bitmap.ok()) return Printed::Failed;
+  if (!PrintWindow(window, bitmap.dc(), PW_CLIENTONLY | PW_RENDERFULLCONTENT))
+    return Printed::Failed;
+  if (bitmap.AllBlack()) return Printed::Black;
   bitmap.CopyOut(area, out);
-  return true;
+  return Printed::Picture;
 }
 
 }  // namespace orvo::platform::win32

@@ -11,10 +11,11 @@
 //
 // Capture (capture_sources.h has one class per method):
 //  - a window, by default: PrintWindow first, so that covered or background windows are
-//    captured as they are, GPU-drawn ones included (Windows 8.1 and later); a window whose
-//    printed frame is wholly black (it did not paint: under Wine, every other process's
-//    window) is copied from its device context instead (BitBlt), then and on every later
-//    capture;
+//    captured as they are, GPU-drawn ones included (Windows 8.1 and later); where the print
+//    fails or is wholly black the window is copied from its device context instead (BitBlt),
+//    and on every later capture too once that copy has shown something where the print was
+//    black (the window does not paint for PrintWindow: under Wine, every other process's
+//    window);
 //  - a window, made with CaptureMethod::WindowDc: always from its device context;
 //  - the screen (window 0, the unbound UiPlugin): from the screen's device context.
 //
@@ -63,7 +64,7 @@ class Win32Desktop final : public Desktop {
   };
   bool PostInput(WindowHandle window, const InputEvent& event);
   bool InjectScreenInput(const InputEvent& event);
-  // Whether PrintWindow has once given a wholly black frame of the window.
+  // Whether the window was found not to paint for PrintWindow.
   bool PrintsNothing(WindowHandle window);
 
   const CaptureMethod capture_;
