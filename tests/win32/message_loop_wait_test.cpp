@@ -20,6 +20,7 @@ using ui::win32::MessageLoopWait;
 
 constexpr UINT kOuter = WM_APP + 1;  // a handler that waits itself
 constexpr UINT kInner = WM_APP + 2;  // a handler that only records
+constexpr UINT kWaiting = WM_APP + 3;  // a handler that waits, posting nothing
 
 std::vector<std::string>* journal = nullptr;
 
@@ -29,6 +30,12 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     PostMessageW(window, kInner, 0, 0);
     runtime::WaitMs(30);
     journal->push_back("outer ends");
+    return 0;
+  }
+  if (message == kWaiting) {
+    journal->push_back("waiting begins");
+    runtime::WaitMs(30);
+    journal->push_back("waiting ends");
     return 0;
   }
   if (message == kInner) {
@@ -81,6 +88,18 @@ TEST_F(MessageLoopWaitTest, RunsPostedHandlersNestedInsideTheWait) {
   EXPECT_EQ(entries_, (std::vector<std::string>{"wait begins", "outer begins", "inner",
                                                 "outer ends", "wait ends"}));
   EXPECT_GE(waited, std::chrono::milliseconds(50));
+}
+
+// The operator clicks a button, then 全部停止 while the first click is still being taken out:
+// the second runs inside the first one's wait, not after it.
+TEST_F(MessageLoopWaitTest, MessagesQueuedBeforeTheHandlerBeganRunInsideItsWait) {
+  PostMessageW(window_, kWaiting, 0, 0);
+  PostMessageW(window_, kInner, 0, 0);
+  MSG message;
+  ASSERT_GT(GetMessageW(&message, nullptr, 0, 0), 0);
+  ASSERT_EQ(message.message, kWaiting);
+  DispatchMessageW(&message);
+  EXPECT_EQ(entries_, (std::vector<std::string>{"waiting begins", "inner", "waiting ends"}));
 }
 
 TEST_F(MessageLoopWaitTest, AWaitOfZeroReturnsAtOnceAndLeavesMessagesQueued) {

@@ -39,7 +39,11 @@ void MessageLoopWait::WaitDispatching(std::int64_t ms) {
   if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) return;
   HANDLE handles[] = {timer.get()};
   for (;;) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, handles, FALSE, INFINITE, kWakeMask);
+    // Messages already in the queue count too: without MWMO_INPUTAVAILABLE only those that came
+    // after the queue was last looked at wake the wait, and a stop clicked while the handler's
+    // own message was being taken out would wait for the next message to come.
+    const DWORD woke =
+        MsgWaitForMultipleObjectsEx(1, handles, INFINITE, kWakeMask, MWMO_INPUTAVAILABLE);
     if (woke != WAIT_OBJECT_0 + 1) break;  // the timer, or a failed wait
     if (const std::optional<WPARAM> quit = DispatchPending(dialog_)) {
       quit_ = quit;
