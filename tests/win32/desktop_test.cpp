@@ -241,6 +241,76 @@ TEST_F(DesktopTest, PostsMouseKeysAndTextToTheWindow) {
 }
 
 // Text for window 0 would go to whatever has the focus, maybe another program's window.
+std::vector<std::string>* received = nullptr;
+LRESULT CALLBACK RecordPressesAndKeys(HWND window, UINT message, WPARAM w, LPARAM l) {
+  const char* name = nullptr;
+  switch (message) {
+    case WM_LBUTTONDOWN: name = "LD"; break;
+    case WM_LBUTTONUP: name = "LU"; break;
+    case WM_LBUTTONDBLCLK: name = "L2"; break;
+    case WM_RBUTTONDOWN: name = "RD"; break;
+    case WM_RBUTTONUP: name = "RU"; break;
+    case WM_RBUTTONDBLCLK: name = "R2"; break;
+    case WM_KEYDOWN:
+      received->push_back("KD " + std::to_string(w) + ((l >> 24) & 1 ? " extended" : ""));
+      return 0;
+    default: return DefWindowProcW(window, message, w, l);
+  }
+  received->push_back(name);
+  return 0;
+}
+
+// Posted input comes as real input would: on a window whose class asks for double clicks the
+// second press of a pair is a double click, and the keys of the extended set say so.
+TEST(Win32DesktopTest, PostedInputIsWhatRealInputWouldBe) {
+  const auto at = [](int x, int y) { return InputEvent{Kind::MouseMove, x, y, 0, {}}; };
+  const InputEvent ld{Kind::LeftDown, 0, 0, 0, {}}, lu{Kind::LeftUp, 0, 0, 0, {}};
+  const InputEvent rd{Kind::RightDown, 0, 0, 0, {}}, ru{Kind::RightUp, 0, 0, 0, {}};
+  struct Case {
+    const char* what;
+    bool double_clicks;
+    std::vector<InputEvent> events;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"double click", true, {at(5, 5), ld, lu, ld, lu}, {"LD", "LU", "L2", "LU"}},
+      {"class without double clicks", false, {at(5, 5), ld, lu, ld, lu}, {"LD", "LU", "LD", "LU"}},
+      {"second press far off", true, {at(5, 5), ld, lu, at(60, 5), ld, lu},
+       {"LD", "LU", "LD", "LU"}},
+      {"three presses", true, {at(5, 5), ld, lu, ld, lu, ld, lu},
+       {"LD", "LU", "L2", "LU", "LD", "LU"}},
+      {"the other button between", true, {at(5, 5), ld, lu, rd, ru, ld, lu},
+       {"LD", "LU", "RD", "RU", "LD", "LU"}},
+      {"right double click", true, {at(5, 5), rd, ru, rd, ru}, {"RD", "RU", "R2", "RU"}},
+      {"keys", false, {{Kind::KeyDown, 0, 0, VK_DELETE, {}}, {Kind::KeyDown, 0, 0, 'A', {}}},
+       {"KD 46 extended", "KD 65"}},
+  };
+  for (int style : {0, CS_DBLCLKS}) {
+    WNDCLASSW wc{};
+    wc.style = static_cast<UINT>(style);
+    wc.lpfnWndProc = RecordPressesAndKeys;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = style ? L"OrvoDoubleClicks" : L"OrvoSingleClicks";
+    RegisterClassW(&wc);
+  }
+  for (const Case& c : cases) {
+    std::vector<std::string> seen;
+    received = &seen;
+    HWND window = CreateWindowExW(0, c.double_clicks ? L"OrvoDoubleClicks" : L"OrvoSingleClicks",
+                                  L"", 0, 0, 0, 100, 100, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    Win32Desktop desktop;
+    for (const InputEvent& event : c.events)
+      ASSERT_TRUE(desktop.SendInput(platform::win32::ToWindowHandle(window), event));
+    MSG message;
+    while (PeekMessageW(&message, window, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_EQ(seen, c.expected) << c.what;
+    DestroyWindow(window);
+    received = nullptr;
+  }
+}
+
 TEST_F(DesktopTest, TypesNoTextIntoTheScreen) {
   const plugin::WindowHandle window = MainWindow();
   SetForegroundWindow(ToHwnd(window));

@@ -26,6 +26,7 @@
 // is taken as the same background capture, because a copy of the screen would show whatever
 // covers the window; an unbound object captures the screen.
 
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <set>
@@ -58,11 +59,21 @@ class Win32Desktop final : public Desktop {
   std::string TempFolder() override;
 
  private:
+  // A button's last press, for telling a double click.
+  struct Press {
+    std::uint64_t at_ms = 0;
+    int x = 0, y = 0;
+    bool may_pair = false;  // the next press within reach makes a double click
+  };
   struct MouseState {
     int x = 0, y = 0;
     bool left = false, right = false;
+    Press last_left, last_right;
   };
   bool PostInput(WindowHandle window, const InputEvent& event);
+  // Whether a press at (x, y) is the second of a double click, for a window that wants them;
+  // records it in `last`.
+  static bool SecondPress(bool wanted, Press& last, int x, int y);
   bool InjectScreenInput(const InputEvent& event);
   // Whether the window was found not to paint for PrintWindow.
   bool PrintsNothing(WindowHandle window);

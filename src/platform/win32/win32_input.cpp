@@ -2,6 +2,9 @@
 // why input is posted).
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/window_handle.h"
@@ -12,9 +15,24 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
+// The keys of the extended set, which share their scan codes with the number pad's keys and
+// are told from them by the extended flag (bit 24): a game that reads the scan code needs it.
+bool IsExtendedKey(int virtual_key) {
+  switch (virtual_key) {
+    case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
+    case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+    case VK_SNAPSHOT: case VK_INSERT: case VK_DELETE:
+    case VK_LWIN: case VK_RWIN: case VK_APPS:
+    case VK_DIVIDE: case VK_NUMLOCK: case VK_RCONTROL: case VK_RMENU:
+      return true;
+    default: return false;
+  }
+}
+
 LPARAM KeyFlags(int virtual_key, bool up) {
   const UINT scan = MapVirtualKeyW(static_cast<UINT>(virtual_key), MAPVK_VK_TO_VSC);
   LPARAM flags = 1 | (static_cast<LPARAM>(scan & 0xff) << 16);
+  if (IsExtendedKey(virtual_key)) flags |= LPARAM(1) << 24;
   if (up) flags |= (LPARAM(1) << 30) | (LPARAM(1) << 31);
   return flags;
 }
@@ -61,17 +79,40 @@ bool Win32Desktop::SendInput(WindowHandle window, const InputEvent& event) {
   return PostInput(window, event);
 }
 
+// Real input makes a press a double click on a window whose class asks for them when the same
+// button was pressed within the double-click time and rectangle, and the press before did not
+// end a double click itself; posted presses never become one by themselves. Records the press.
+bool Win32Desktop::SecondPress(bool wanted, Press& last, int x, int y) {
+  const std::uint64_t now = GetTickCount64();
+  const bool second = wanted && last.may_pair && now - last.at_ms <= GetDoubleClickTime() &&
+                      std::abs(x - last.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                      std::abs(y - last.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  last = {now, x, y, !second};
+  return second;
+}
+
 bool Win32Desktop::PostInput(WindowHandle window, const InputEvent& event) {
   HWND hwnd = ToHwnd(window);
+  const bool press = event.kind == Kind::LeftDown || event.kind == Kind::RightDown;
+  const bool double_clicks = press && (GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS) != 0;
   MouseState mouse;
+  bool second = false;
   {
     std::lock_guard lock(mouse_mutex_);
     MouseState& state = mouse_[window];
     switch (event.kind) {
       case Kind::MouseMove: state.x = event.x, state.y = event.y; break;
-      case Kind::LeftDown: state.left = true; break;
+      case Kind::LeftDown:
+        state.left = true;
+        second = SecondPress(double_clicks, state.last_left, state.x, state.y);
+        state.last_right.may_pair = false;
+        break;
       case Kind::LeftUp: state.left = false; break;
-      case Kind::RightDown: state.right = true; break;
+      case Kind::RightDown:
+        state.right = true;
+        second = SecondPress(double_clicks, state.last_right, state.x, state.y);
+        state.last_left.may_pair = false;
+        break;
       case Kind::RightUp: state.right = false; break;
       default: break;
     }
@@ -81,9 +122,11 @@ bool Win32Desktop::PostInput(WindowHandle window, const InputEvent& event) {
   const WPARAM buttons = ButtonFlags(mouse.left, mouse.right);
   switch (event.kind) {
     case Kind::MouseMove: return PostMessageW(hwnd, WM_MOUSEMOVE, buttons, at);
-    case Kind::LeftDown: return PostMessageW(hwnd, WM_LBUTTONDOWN, buttons, at);
+    case Kind::LeftDown:
+      return PostMessageW(hwnd, second ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, buttons, at);
     case Kind::LeftUp: return PostMessageW(hwnd, WM_LBUTTONUP, buttons, at);
-    case Kind::RightDown: return PostMessageW(hwnd, WM_RBUTTONDOWN, buttons, at);
+    case Kind::RightDown:
+      return PostMessageW(hwnd, second ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN, buttons, at);
     case Kind::RightUp: return PostMessageW(hwnd, WM_RBUTTONUP, buttons, at);
     case Kind::WheelDown: {
       // The wheel message carries screen coordinates.
