@@ -84,9 +84,14 @@ TracePlugin::TracePlugin(std::unique_ptr<Plugin> inner, int slot, TraceLog& log)
 
 int TracePlugin::SendString(WindowHandle window, const std::string& text) {
   const std::int64_t t = TraceLog::Now();
-  const int result = inner_->SendString(window, text);
-  log_.Call(t, slot_, "SendString", {window, TypedText(text)}, result);
-  return result;
+  try {
+    const int result = inner_->SendString(window, text);
+    log_.Call(t, slot_, "SendString", {window, TypedText(text)}, result);
+    return result;
+  } catch (const runtime::ForcedEnd&) {
+    log_.Call(t, slot_, "SendString", {window, TypedText(text)}, std::string(kForcedEnd));
+    throw;
+  }
 }
 
 std::unique_ptr<Plugin> TracingPluginFactory::Create(int slot) {

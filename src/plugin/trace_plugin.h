@@ -2,6 +2,7 @@
 // The trace: every plugin call of every plugin object and every status-cell write, in the order
 // they happen, as JSON lines an operator can attach to a report of where a slot got stuck:
 //   {"t": <game ms>, "slot": <slot>, "op": "<method>", "args": [<arguments>], "ret": <result>}
+//   ("ret": "forced end" when the calling thread was force-ended inside the call)
 //   {"t": <game ms>, "slot": <slot>, "op": "status", "text": "<text>"}
 // Slot 0 is UiPlugin and SetupPlugin. Typed text (SendString) is recorded only as its length,
 // "<3 characters>": it is mostly a password. Off by default: without a trace no decorator exists, so
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/thread_control.h"
 #include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_object.h"
@@ -51,6 +53,9 @@ class TraceLog {
 // Records every call to the backend it wraps, then returns the backend's answer unchanged.
 class TracePlugin final : public GenericPlugin<TracePlugin> {
  public:
+  // The result a call has when its thread was force-ended inside it.
+  static constexpr std::string_view kForcedEnd = "forced end";
+
   TracePlugin(std::unique_ptr<Plugin> inner, int slot, TraceLog& log);
 
   // Typed text is recorded only as its length.
@@ -63,9 +68,15 @@ class TracePlugin final : public GenericPlugin<TracePlugin> {
   template <typename Result, typename Call, typename... Args>
   Result Handle(std::string_view name, Result, Call&& call, const Args&... args) {
     const std::int64_t t = TraceLog::Now();
-    Result result = call(*inner_);
-    log_.Call(t, slot_, name, {TraceLog::Value(args)...}, result);
-    return result;
+    try {
+      Result result = call(*inner_);
+      log_.Call(t, slot_, name, {TraceLog::Value(args)...}, result);
+      return result;
+    } catch (const runtime::ForcedEnd&) {
+      // A call ended inside (a click's hold, say) may have reached the game already.
+      log_.Call(t, slot_, name, {TraceLog::Value(args)...}, std::string(kForcedEnd));
+      throw;
+    }
   }
 
   std::unique_ptr<Plugin> inner_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "plugin/plugin_object.h"
 #include "plugin/trace_plugin.h"
 #include "base/clock.h"
+#include "base/thread_control.h"
 #include "support/sim_world.h"
 #include "ui/form.h"
 
@@ -68,6 +70,36 @@ TEST_F(TraceTest, EveryCallIsALineWithGameTimeSlotArgumentsAndResult) {
     EXPECT_EQ(Json::parse(lines[i]), expected[i]) << lines[i];
     EXPECT_EQ(lines[i].rfind("{\"t\":", 0), 0u) << "members keep their documented order";
   }
+}
+
+// A worker force-ended while its click holds the button down, when the press has reached the
+// game already: the trace has the call's line.
+TEST_F(TraceTest, ACallEndedInsideByAForcedEndHasItsLine) {
+  const WindowHandle window = world.desktop.MainWindow(world.desktop.StartGameClient());
+  EnginePluginFactory engines(world.desktop);
+  TracingPluginFactory traced(engines, log);
+  PluginObject object(traced, 3);
+  object.CreatePluginInstance();
+  object.BindWindowEx(window, "gdi2", "windows", "windows", "", 0);
+  runtime::ThreadControl control;
+  bool ended = false;
+  std::thread worker([&] {
+    runtime::AttachCurrentThread(&control);
+    try {
+      object.LeftClick();
+    } catch (const runtime::ForcedEnd&) {
+      ended = true;
+    }
+  });
+  while (world.clock.SleepingThreads() == 0) std::this_thread::yield();  // inside the hold
+  control.RequestEnd();
+  worker.join();
+  EXPECT_TRUE(ended);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_FALSE(lines.empty());
+  const Json last = Json::parse(lines.back());
+  EXPECT_EQ(last["op"], "LeftClick");
+  EXPECT_EQ(last["ret"], "forced end");
 }
 
 TEST_F(TraceTest, TypedTextIsRecordedOnlyAsItsLength) {
