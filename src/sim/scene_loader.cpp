@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/sprite_art.h"
 #include "text/file_io.h"
 #include "vision/dictionary.h"
 
@@ -203,6 +204,8 @@ SpriteDef ReadSprite(const Reader& r, const std::string& id, const Json& value, 
   if (picture == text) r.Fail(at, "a sprite has either \"picture\" or \"text\"");
   if (picture) {
     sprite.picture = r.Text(value["picture"], at / "picture");
+    if (const std::string problem = PictureNameProblem(sprite.picture); !problem.empty())
+      r.Fail(at / "picture", problem);
     if (value.contains("colour")) r.Fail(at / "colour", "only a text sprite has a colour");
   } else {
     sprite.kind = SpriteDef::Kind::Text;

@@ -56,6 +56,21 @@ std::vector<std::string> PicturePathParts(std::string_view name) {
   return parts;
 }
 
+std::string PictureNameProblem(std::string_view name) {
+  if (!name.empty() && (name.front() == '\\' || name.front() == '/'))
+    return "a picture name is inside the picture folder: it may not start with '\\'";
+  if (name.find(':') != std::string_view::npos) return "a picture name may not name a drive";
+  std::size_t begin = 0;
+  while (begin <= name.size()) {
+    const std::size_t end = std::min(name.find_first_of("\\/", begin), name.size());
+    const std::string_view part = name.substr(begin, end - begin);
+    if (!part.empty() && part.find_first_not_of(". ") == std::string_view::npos)
+      return "a picture name may not hold a part \".\" or \"..\"";
+    begin = end + 1;
+  }
+  return "";
+}
+
 vision::Image GeneratePicture(std::string_view name) {
   std::uint64_t state = NameHash(name);
   const int width = 24 + static_cast<int>(SplitMix(state) % 17);

@@ -23,6 +23,12 @@ namespace orvo::sim {
 // {"a", "b.bmp"}); case is kept.
 std::vector<std::string> PicturePathParts(std::string_view name);
 
+// Why a scene's picture name is no file inside the picture folder, or "" when it is one: it
+// starts at a root or names a drive, or it has a part of dots ("..", "."), which the engine's
+// lookup follows and the folder's writing drops, so that the picture drawn and the one searched
+// for would be two files.
+std::string PictureNameProblem(std::string_view name);
+
 // The picture drawn for a template name: 24 to 40 pixels wide, 14 to 22 high, noise in colours
 // that never look like the text colours of the scenes' menus (strong yellow and orange).
 vision::Image GeneratePicture(std::string_view name);
