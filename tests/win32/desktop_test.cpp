@@ -165,19 +165,28 @@ LRESULT CALLBACK PaintHelperPicture(HWND window, UINT message, WPARAM w, LPARAM 
   return DefWindowProcW(window, message, w, l);
 }
 
-TEST(Win32DesktopTest, PrintsAWindowIntoTheCapture) {
+// A shown window of this process with a client area of 320 x 200, painted by `paint`.
+HWND ShowWindowPaintedBy(WNDPROC paint, const wchar_t* class_name) {
   WNDCLASSW wc{};
-  wc.lpfnWndProc = PaintHelperPicture;
+  wc.lpfnWndProc = paint;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"OrvoPrintedWindow";
+  wc.lpszClassName = class_name;
   RegisterClassW(&wc);
   RECT frame{0, 0, 320, 200};
   AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"printed", WS_OVERLAPPEDWINDOW, 0, 0,
+  HWND window = CreateWindowExW(0, class_name, L"", WS_OVERLAPPEDWINDOW, 0, 0,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                 nullptr, wc.hInstance, nullptr);
+  if (window != nullptr) {
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    UpdateWindow(window);
+  }
+  return window;
+}
+
+TEST(Win32DesktopTest, PrintsAWindowIntoTheCapture) {
+  HWND window = ShowWindowPaintedBy(PaintHelperPicture, L"OrvoPrintedWindow");
   ASSERT_NE(window, nullptr);
-  ShowWindow(window, SW_SHOWNOACTIVATE);
   Win32Desktop desktop;  // PrintWindow
   vision::Image image;
   ASSERT_TRUE(desktop.Capture(platform::win32::ToWindowHandle(window), {0, 0, 319, 199}, image));
@@ -204,19 +213,8 @@ LRESULT CALLBACK BlackUntilItsSecondPrint(HWND window, UINT message, WPARAM w, L
 }
 
 TEST(Win32DesktopTest, AWindowBlackWhileItLoadsIsPrintedOnceItDraws) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = BlackUntilItsSecondPrint;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"OrvoLoadingWindow";
-  RegisterClassW(&wc);
-  RECT frame{0, 0, 320, 200};
-  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-  HWND window = CreateWindowExW(0, wc.lpszClassName, L"loading", WS_OVERLAPPEDWINDOW, 0, 0,
-                                frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                nullptr, wc.hInstance, nullptr);
+  HWND window = ShowWindowPaintedBy(BlackUntilItsSecondPrint, L"OrvoLoadingWindow");
   ASSERT_NE(window, nullptr);
-  ShowWindow(window, SW_SHOWNOACTIVATE);
-  UpdateWindow(window);
   Win32Desktop desktop;  // PrintWindow
   vision::Image image;
   ASSERT_TRUE(desktop.Capture(platform::win32::ToWindowHandle(window), {0, 0, 319, 199}, image));
