@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,12 +60,19 @@ TEST_F(PluginChoiceTest, TheCommandLineWinsInEitherFormAndTheLastOneCounts) {
 
 TEST(UnknownPluginText, NamesTheChosenNameEveryBackendAndTheDefault) {
   const std::string text = UnknownPluginText("engin");
-  EXPECT_NE(text.find("“engin”"), std::string::npos) << text;
-  std::string names;
-  for (const std::string& name : plugin::PluginBackendNames()) names += (names.empty() ? "" : "、") + name;
-  EXPECT_NE(names.find("engine"), std::string::npos);
-  EXPECT_NE(text.find("（可用的有：" + names + "）"), std::string::npos) << text;
-  EXPECT_EQ(text.substr(text.size() - std::string("改用默认的 dm。").size()), "改用默认的 dm。");
+  const std::string head = "没有名为“engin”的自动化后端（可用的有：", tail = "），改用默认的 dm。";
+  ASSERT_TRUE(text.starts_with(head) && text.ends_with(tail)) << text;
+  const std::string list = text.substr(head.size(), text.size() - head.size() - tail.size());
+  std::vector<std::string> named;
+  for (std::size_t begin = 0;;) {
+    const std::size_t end = list.find("、", begin);
+    named.push_back(list.substr(begin, end - begin));
+    if (end == std::string::npos) break;
+    begin = end + std::string("、").size();
+  }
+  EXPECT_THAT(named, ::testing::IsSupersetOf({"engine", "test"})) << text;
+  EXPECT_THAT(named, ::testing::Not(::testing::Contains(""))) << text;
+  EXPECT_EQ(named, plugin::PluginBackendNames()) << text;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@ namespace {
 // A status written by a worker just after `until` tested the row, and before it went to sleep,
 // must still wake it: otherwise the wait runs on to its deadline and a passing text is missed.
 TEST(ConsoleLoopTest, AChangeBetweenTheTestAndTheSleepIsNotSleptThrough) {
-  constexpr double kSpeed = 1000.0;  // the deadline below is 0.6 s of real time
-  runtime::ScaledClock clock{kSpeed};
-  ConsoleLoop loop{clock, kSpeed};
-  const std::int64_t deadline = clock.NowMs() + 600'000;
+  // Real time: a wait slept through to this deadline runs past the test's time limit.
+  runtime::ScaledClock clock{1.0};
+  ConsoleLoop loop{clock, 1.0};
+  const std::int64_t deadline = clock.NowMs() + 3'600'000;
   int tests = 0;
   const bool done = loop.WaitUntil(
       [&] {

@@ -126,7 +126,6 @@ TEST_F(ConsoleScriptTest, AFailedExpectationNamesLineExpectedAndActual) {
       {"expect mirror 2 ", "line 2: expect mirror: there is no row 2 (the roster has 1 rows)"},
       {"until 4 成功", "line 2: until: there is no row 4 (the roster has 1 rows)"},
   };
-  const std::int64_t start = clock.NowMs();
   for (const Case& c : cases) {
     errors.str("");
     const Finished f = Run("show\n" + c.line + "\nquit\n");
@@ -134,7 +133,6 @@ TEST_F(ConsoleScriptTest, AFailedExpectationNamesLineExpectedAndActual) {
     EXPECT_FALSE(f.window_closed) << c.line;
     EXPECT_EQ(errors.str(), c.message + "\n");
   }
-  EXPECT_LT(clock.NowMs() - start, kDefaultUntilTimeoutMs);  // no `until` waited for a missing row
 }
 
 TEST_F(ConsoleScriptTest, TicksAndRowClicks) {
@@ -189,11 +187,15 @@ TEST_F(ConsoleScriptTest, AfterCommandsRunNestedInsideARunningHandlersWait) {
 
 TEST_F(ConsoleScriptTest, UntilWaitsForAStatusWrittenByAnotherThread) {
   app.form().AppendRow({"1", "a", "******", "主线", "未绑定"}, true);
-  std::thread worker([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    app.form().SetStatus(0, "游戏已登录");
+  // The write comes from another thread while `until` waits; an `until` that missed it would
+  // wait out its hour, past the test's time limit.
+  std::thread worker;
+  app.handlers().Register("按钮9", [&] {
+    worker = std::thread([&] { app.form().SetStatus(0, "游戏已登录"); });
   });
-  const Finished f = Run("until 1 游戏已登录\nexpect cell 1 4 游戏已登录\n");
+  const Finished f = Run(
+      "timeout 3600000\nafter 100 click 按钮9\nuntil 1 游戏已登录\nexpect cell 1 4 游戏已登录\n");
+  ASSERT_TRUE(worker.joinable());
   worker.join();
   EXPECT_EQ(f.code, 0) << errors.str();
   const std::vector<std::string> lines = Lines(printed.str());

@@ -272,12 +272,17 @@ TEST_F(StartButtonsTest, MarkCheckedRowsStartedMarksEveryTickedRowOnce) {
   EXPECT_EQ(Now(), kMarkRowsPauseMs);
 }
 
-TEST_F(StartButtonsTest, WorkersRunTheButtonsTaskForTheirSlot) {
+TEST_F(StartButtonsTest, EachTickedRowGetsOneWorkerWhoseTaskLeavesTheMark) {
   AddRows(2);
   BindWindows(2);
   handlers.Click("测试");
-  for (const auto& handle : tables.SecondaryThreads.Snapshot()) handle->WaitUntilFinished();
-  // The stub task ends at once and writes nothing after the mark.
+  std::vector<int> slots;
+  for (const auto& handle : tables.SecondaryThreads.Snapshot()) {
+    handle->WaitUntilFinished();
+    slots.push_back(handle->slot());
+  }
+  EXPECT_THAT(slots, ::testing::UnorderedElementsAre(1, 2));
+  // 测试's task ends at once and writes nothing after the mark.
   EXPECT_EQ(Cell(1), "开始运行");
   EXPECT_EQ(Cell(2), "开始运行");
 }

@@ -144,12 +144,19 @@ TEST_F(WaitTest, AWorkerWaitEndsWhenTheDriverMovesTimePastIt) {
 }
 
 TEST(ScaledClock, RunsFasterThanRealTime) {
+  using Ms = std::chrono::duration<double, std::milli>;
+  const auto before = std::chrono::steady_clock::now();
   ScaledClock fast(1000.0);
+  const auto made = std::chrono::steady_clock::now();
   ThreadControl control;
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(fast.SleepUntil(2000, control));  // two game seconds, two real milliseconds
-  EXPECT_GE(fast.NowMs(), 2000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  const auto read_from = std::chrono::steady_clock::now();
+  const std::int64_t game = fast.NowMs();
+  const auto read_by = std::chrono::steady_clock::now();
+  EXPECT_GE(game, 2000);
+  // A thousand game milliseconds for each real one since the clock was made, on any machine.
+  EXPECT_GE(game, Ms(read_from - made).count() * 1000 - 1);
+  EXPECT_LE(game, Ms(read_by - before).count() * 1000 + 1);
 }
 
 TEST(ScaledClock, ForcedEndWakesASleeper) {

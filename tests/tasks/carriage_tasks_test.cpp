@@ -108,20 +108,19 @@ TEST_F(CarriageTaskTest, TheRaidAttacksEachCarriageUntilNoneIsLeft) {
   EXPECT_THAT(trace.Statuses(1),
               ElementsAre("打出国家车x400", "打出国家车y300", "打出国家车x900", "打出国家车y600",
                           "当前屏幕没有国家车哦"));
-  for (const auto& e : trace.Of(Op::Find, 1)) {
-    if (e.text != kCarriageList) continue;
-    EXPECT_EQ(e.similarity, 0.3);
-    EXPECT_EQ(e.delta, "000000");
-    EXPECT_EQ((std::vector<int>{e.region.x1, e.region.y1, e.region.x2, e.region.y2}),
+  const auto finds = trace.Of(Op::Find, 1);
+  std::vector<const std::decay_t<decltype(finds.front())>*> raids;
+  for (const auto& e : finds)
+    if (e.text == kCarriageList) raids.push_back(&e);
+  ASSERT_EQ(raids.size(), 3u);  // two carriages, then none left
+  for (const auto* e : raids) {
+    EXPECT_EQ(e->similarity, 0.3);
+    EXPECT_EQ(e->delta, "000000");
+    EXPECT_EQ((std::vector<int>{e->region.x1, e->region.y1, e->region.x2, e->region.y2}),
               (std::vector<int>{183, 125, 1280, 800}));
   }
-  // The matched template's index counts the empty first name.
-  for (const auto& e : trace.Of(Op::Find, 1)) {
-    if (e.text == kCarriageList) {
-      EXPECT_EQ(e.result, "3|400|300");
-      break;
-    }
-  }
+  // The list keeps its empty first name, so 3.bmp is at index 3.
+  EXPECT_EQ(raids.front()->result, "3|400|300");
   EndCompanions();
 }
 

@@ -123,12 +123,10 @@ TEST_F(MessageLoopWaitTest, KeepsAQuitRequestForTheOuterLoop) {
 
 TEST_F(MessageLoopWaitTest, AQuitEndsTheWaitAtOnceAndEveryLaterWaitToo) {
   // The window closed while a handler waits: neither this wait nor the handler's next ones may
-  // hold the process (each of them would take a minute).
+  // hold the process (each of them would take an hour, past the test's time limit).
   PostQuitMessage(3);
-  const auto start = std::chrono::steady_clock::now();
-  runtime::WaitMs(60000);
-  runtime::WaitMs(60000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  runtime::WaitMs(3'600'000);
+  runtime::WaitMs(3'600'000);
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 3u);
