@@ -68,6 +68,14 @@ std::u16string ToUtf16(std::string_view utf8) {
     }
     if (bad) { out.push_back(u'?'); ++i; continue; }
     i += extra + 1;
+    // A character written with more bytes than it needs, a surrogate half written as a
+    // character, or past the last one: each could smuggle a character ('/', '=', NUL) past a
+    // check of the bytes, and each reads as one '?'.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || (cp >= 0xd800 && cp < 0xe000) || cp > 0x10ffff) {
+      out.push_back(u'?');
+      continue;
+    }
     if (cp >= 0x10000) {
       cp -= 0x10000;
       out.push_back(static_cast<char16_t>(0xd800 + (cp >> 10)));

@@ -39,5 +39,22 @@ TEST(Utf16Conversion, RoundTripsAllPlanes) {
   EXPECT_EQ(FromUtf16(wide), utf8);
 }
 
+TEST(Utf16Conversion, MalformedSequencesReadAsQuestionMarks) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\xC0\x80z", "a?z"},               // an overlong NUL
+      {"a\xC0\xBDz", "a?z"},               // an overlong '='
+      {"a\xE0\x80\xAFz", "a?z"},           // an overlong '/'
+      {"a\xC1\xBF", "a?"},                 // an overlong DEL
+      {"\xED\xA0\x80", "?"},               // a surrogate half
+      {"\xED\xA0\xBD\xED\xB8\x80", "??"},  // a surrogate pair written as two characters
+      {"\xF4\x90\x80\x80", "?"},           // past U+10FFFF
+      {"\xF5\x80\x80\x80", "?"},           // a lead byte of no character
+      {"a\xE5\xAF", "a??"},                // cut short
+      {"\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF",
+       "\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF"},  // the last of each length
+  };
+  for (const auto& [utf8, read] : cases) EXPECT_EQ(FromUtf16(ToUtf16(utf8)), read) << utf8;
+}
+
 }  // namespace
 }  // namespace orvo::text
