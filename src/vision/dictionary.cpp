@@ -121,7 +121,17 @@ std::optional<Dictionary> Dictionary::Parse(std::string_view text, std::string* 
                  ": expected <word><TAB><rows of 0 and 1 joined by ','>, all rows equally long";
       return std::nullopt;
     }
-    dictionary.Add(line.substr(0, tab), *glyph);
+    // A word no search can name fails the file, as a malformed line does: a file saved in
+    // another encoding would otherwise load and never find anything.
+    std::string word = line.substr(0, tab);
+    std::string problem = DictionaryWordProblem(word);
+    if (problem.empty() && text::FromUtf16(text::ToUtf16(word)) != word)
+      problem = "the word is not UTF-8 (the file must be saved as UTF-8)";
+    if (!problem.empty()) {
+      if (error) *error = "line " + std::to_string(number) + ": " + problem;
+      return std::nullopt;
+    }
+    dictionary.Add(std::move(word), *glyph);
   }
   return dictionary;
 }

@@ -11,7 +11,8 @@
 // the first row is the top one. A word may have several entries (the same text drawn in two
 // ways); each is tried. The word is a whole piece of text as the game draws it ("确定"), not one
 // character: the search matches the pattern at once, so spacing between characters never has
-// to be guessed. Example, a 3 x 4 "1":
+// to be guessed. A word that is not UTF-8 or holds '|' (which parts the words of one search)
+// fails the file, as a malformed line does. Example, a 3 x 4 "1":
 //
 //   1	010,110,010,111
 //

@@ -120,7 +120,9 @@ TEST(FindStr, AgreesWithThePlainSearchOfTheInk) {
 }
 
 TEST(Dictionary, RejectsMalformedLinesWithTheirNumber) {
-  const char* bad[] = {"a\t01,1\n", "a\t012\n", "a 01\n", "\t01\n", "ok\t1\nbad\n"};
+  // The last two: a word no search names, one saved in GBK ("确定").
+  const char* bad[] = {"a\t01,1\n", "a\t012\n", "a 01\n", "\t01\n", "ok\t1\nbad\n",
+                       "a|b\t01\n", "\xC8\xB7\xB6\xA8\t01\n"};
   for (const char* text : bad) {
     std::string error;
     EXPECT_FALSE(Dictionary::Parse(text, &error)) << text;
@@ -197,10 +199,7 @@ TEST(Dictionary, AWordIsRefusedJustWhenItsEntryWouldNotBeFoundUnderIt) {
     EXPECT_EQ(DictionaryWordProblem(c.word).empty(), c.accepted) << c.word;
     const auto dictionary = Dictionary::Parse(FormatDictionaryEntry(c.word, glyph) + "\n");
     const bool reads_back = dictionary && dictionary->Find(c.word).size() == 1;
-    // '|' reads back, but a search of "a|b" looks for "a" and for "b".
-    if (c.word != "a|b") {
-      EXPECT_EQ(reads_back, c.accepted) << c.word;
-    }
+    EXPECT_EQ(reads_back, c.accepted) << c.word;
   }
 }
 
