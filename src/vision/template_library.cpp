@@ -19,6 +19,7 @@ void TemplateLibrary::SetFolders(std::vector<std::string> folders) {
   folders_.clear();
   for (const std::string& folder : folders) folders_.push_back(PathFromUtf8(folder));
   entries_.clear();
+  by_file_.clear();
   ++generation_;
 }
 
@@ -32,6 +33,7 @@ std::vector<std::string> TemplateLibrary::folders() const {
 void TemplateLibrary::Forget() {
   std::unique_lock lock(mutex_);
   entries_.clear();
+  by_file_.clear();
   ++generation_;
 }
 
@@ -51,6 +53,8 @@ TemplatePtr TemplateLibrary::Get(std::string_view name) {
   Entry entry = Load(name, folders);
   std::unique_lock lock(mutex_);
   if (generation != generation_) return entry.found;
+  // Another spelling of the same file, read meanwhile by another thread, keeps its template.
+  if (entry.found) entry.found = by_file_.try_emplace(entry.file, entry.found).first->second;
   auto [it, added] = entries_.try_emplace(std::string(name), entry);
   if (!added && !it->second.found) it->second = std::move(entry);
   return it->second.found;
@@ -68,6 +72,15 @@ TemplateLibrary::Entry TemplateLibrary::Load(std::string_view name,
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     const ResolvedName resolved = ResolveWindowsName(*folder, name);
     if (resolved.file) {
+      entry.file = resolved.file->lexically_normal();
+      {
+        std::shared_lock lock(mutex_);
+        if (const auto known = by_file_.find(entry.file); known != by_file_.end()) {
+          entry.found = known->second;
+          entry.watched.clear();
+          return entry;
+        }
+      }
       if (auto image = ReadBmp(Utf8FromPath(*resolved.file)); image && !image->empty()) {
         entry.found = std::make_shared<const Template>(std::move(*image));
         entry.watched.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // The templates of the picture searches, each bitmap file read once and then shared by every
-// thread that searches with it. Names are looked up as the Windows build does (windows_name.h).
+// thread that searches with it. Names are looked up as the Windows build does (windows_name.h);
+// names that lead to one file ("a.bmp", "A.BMP.", ".\\a.bmp") share its template.
 //
 // Several folders may be given: a name is looked up in the last folder first, so a later folder
 // overrides an earlier one (a real template library over generated pictures).
@@ -45,6 +46,7 @@ class TemplateLibrary {
  private:
   struct Entry {
     TemplatePtr found;
+    std::filesystem::path file;  // what `found` was read from
     // For a miss: the folders whose change makes the name worth looking up again.
     std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> watched;
     bool too_recent = false;  // a watched folder changed too shortly before the lookup
@@ -56,7 +58,8 @@ class TemplateLibrary {
   mutable std::shared_mutex mutex_;
   std::vector<std::filesystem::path> folders_;
   std::uint64_t generation_ = 0;  // counts SetFolders/Forget, so a slow read never lands late
-  std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, Entry, std::less<>> entries_;            // by name as asked for
+  std::map<std::filesystem::path, TemplatePtr> by_file_;        // by the file a name led to
 };
 
 }  // namespace orvo::vision

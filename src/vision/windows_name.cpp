@@ -54,6 +54,15 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& par
   return found;
 }
 
+// The folder above `at`, also where `at` is relative and has no named folder left to drop
+// ("." gives "./..", not the current folder).
+fs::path Above(const fs::path& at) {
+  const fs::path name = at.filename();
+  if (name.empty() || name == "." || name == "..") return at / "..";
+  const fs::path parent = at.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
 }  // namespace
 
 std::string FoldAsciiCase(std::string_view text) {
@@ -91,7 +100,7 @@ ResolvedName ResolveWindowsName(const fs::path& folder, std::string_view name) {
     if (part.empty()) return result;
     if (part == ".") continue;
     if (part == "..") {
-      at = at.parent_path();
+      at = Above(at);
       continue;
     }
     const auto entry = FindEntry(at, part);

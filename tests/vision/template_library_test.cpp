@@ -87,9 +87,14 @@ TEST_F(TemplateLibraryTest, ListsKeepEmptyAndMissingNamesInPlace) {
 
 TEST_F(TemplateLibraryTest, ReadsEachFileOnceAndSeesFilesAddedLater) {
   Write("a.bmp", 0x0000aa);
+  Write("sub/b.bmp", 0x0000bb);
   TemplateLibrary library(Folder());
   const TemplatePtr first = library.Get("a.bmp");
-  EXPECT_EQ(library.Get("A.BMP.") , library.Get("A.BMP."));
+  ASSERT_NE(first, nullptr);
+  // Every name of the same file shares its one template (the scripts name one picture with
+  // and without a trailing dot).
+  for (const char* same : {"A.BMP.", ".\\a.bmp", "sub\\..\\a.bmp", "a.bmp . "})
+    EXPECT_EQ(library.Get(same), first) << same;
   Write("a.bmp", 0x0000cc);  // changed in place: the cached picture stays
   EXPECT_EQ(library.Get("a.bmp"), first);
   EXPECT_EQ(library.Get("later\\x.bmp"), nullptr);
@@ -97,6 +102,28 @@ TEST_F(TemplateLibraryTest, ReadsEachFileOnceAndSeesFilesAddedLater) {
   EXPECT_EQ(ColorOf(library.Get("later\\x.bmp")), 0xddu);
   library.Forget();
   EXPECT_EQ(ColorOf(library.Get("a.bmp")), 0xccu);
+}
+
+// ".." climbs from a relative folder too, as from "." (the engine's folder before SetPath).
+TEST_F(TemplateLibraryTest, DotDotClimbsFromARelativeFolder) {
+  Write("x.bmp", 0x000001);
+  Write("a/x.bmp", 0x000002);
+  Write("a/b/x.bmp", 0x000003);
+  const fs::path before = fs::current_path();
+  fs::current_path(root_ / "a" / "b");
+  const struct {
+    const char* folder;
+    const char* name;
+    std::uint32_t color;
+  } cases[] = {
+      {".", "x.bmp", 3},        {".", "..\\x.bmp", 2}, {".", "..\\..\\x.bmp", 1},
+      {"..", "..\\x.bmp", 1}, {"../b", "..\\x.bmp", 2},
+  };
+  for (const auto& c : cases) {
+    TemplateLibrary library(c.folder);
+    EXPECT_EQ(ColorOf(library.Get(c.name)), c.color) << c.folder << " " << c.name;
+  }
+  fs::current_path(before);
 }
 
 TEST_F(TemplateLibraryTest, DamagedFileIsAMiss) {
