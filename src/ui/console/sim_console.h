@@ -15,7 +15,7 @@
 //   --trace FILE        JSON lines of every plugin call and status-cell write (plugin/trace_plugin.h)
 //
 // Commands: `snapshot NAME`, `desktop` (prints the processes and top-level windows),
-// `expect clients N` (exactly N game client processes, each with a window) and
+// `expect clients N` (exactly N game client processes that have a window) and
 // `expect keys K CODES` (the keys held down in the K-th game client's window).
 
 #include <memory>
