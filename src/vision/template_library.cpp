@@ -14,6 +14,20 @@ namespace fs = std::filesystem;
 using text::PathFromUtf8;
 using text::Utf8FromPath;
 
+namespace {
+
+// The file a name led to, the same for every spelling of it: on Windows the exact spelling that
+// a lookup tries first names the file in any letter case.
+std::string FileKey(const fs::path& file) {
+  std::string key = Utf8FromPath(file.lexically_normal());
+#ifdef _WIN32
+  key = FoldAsciiCase(key);
+#endif
+  return key;
+}
+
+}  // namespace
+
 void TemplateLibrary::SetFolders(std::vector<std::string> folders) {
   std::unique_lock lock(mutex_);
   folders_.clear();
@@ -72,7 +86,7 @@ TemplateLibrary::Entry TemplateLibrary::Load(std::string_view name,
   for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
     const ResolvedName resolved = ResolveWindowsName(*folder, name);
     if (resolved.file) {
-      entry.file = resolved.file->lexically_normal();
+      entry.file = FileKey(*resolved.file);
       {
         std::shared_lock lock(mutex_);
         if (const auto known = by_file_.find(entry.file); known != by_file_.end()) {

@@ -46,7 +46,7 @@ class TemplateLibrary {
  private:
   struct Entry {
     TemplatePtr found;
-    std::filesystem::path file;  // what `found` was read from
+    std::string file;  // what `found` was read from (see FileKey)
     // For a miss: the folders whose change makes the name worth looking up again.
     std::vector<std::pair<std::filesystem::path, std::filesystem::file_time_type>> watched;
     bool too_recent = false;  // a watched folder changed too shortly before the lookup
@@ -59,7 +59,7 @@ class TemplateLibrary {
   std::vector<std::filesystem::path> folders_;
   std::uint64_t generation_ = 0;  // counts SetFolders/Forget, so a slow read never lands late
   std::map<std::string, Entry, std::less<>> entries_;            // by name as asked for
-  std::map<std::filesystem::path, TemplatePtr> by_file_;        // by the file a name led to
+  std::map<std::string, TemplatePtr> by_file_;                  // by the file a name led to
 };
 
 }  // namespace orvo::vision
