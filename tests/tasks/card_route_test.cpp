@@ -172,6 +172,26 @@ TEST_F(CardRouteTest, CardFiveCollectsRedPacketsUntilTheyRunOut) {
                                   Point{912, 452}, Point{639, 490}, Point{639, 490}));
 }
 
+// A stop during the wait after a packet: the loop searches again, then leaves.
+TEST_F(CardRouteTest, CardFiveSearchesForThePacketAgainBeforeItLeavesAtAStop) {
+  SceneOf(1).Add("红包橙色.bmp", 1030, 400);
+  // Two pauses of at most 300 ms after the second click, then a wait of 1000 to 1500 ms.
+  SceneOf(1).OnClickIn({639, 490, 639, 490}).Nth(2).After(700).Do([this] { StopSlot(1); });
+  Play(5);
+  EXPECT_THAT(CardStatuses(),
+              ElementsAre("红包识别中", "已领取红包", "停止", "跳过红包识别", "自动打卡程序关闭"));
+  // The events from the stop on: the packet's search comes before the loop leaves.
+  std::vector<std::string> after_stop;
+  bool stopped = false;
+  for (const auto& e : trace.Events(1)) {
+    stopped = stopped || (e.op == Op::Status && e.text == "停止");
+    if (stopped && (e.op == Op::Find || e.op == Op::Status)) after_stop.push_back(e.text);
+  }
+  ASSERT_GE(after_stop.size(), 3u);
+  EXPECT_EQ(after_stop[1], "红包橙色.bmp");
+  EXPECT_EQ(after_stop[2], "跳过红包识别");
+}
+
 TEST_F(CardRouteTest, CardFiveEndsAtItsCheckText) {
   SceneOf(1).Add("国标绑银", 1100, 450);
   Play(5);

@@ -146,7 +146,8 @@ bool CollectRedPackets(Slot& s) {
     if (s.Stopped()) return false;
     if (packet) {  // 3.4: the packet loop
       while (true) {
-        if (s.Stopped() || !s.Shown(kRedPacket)) {
+        const bool still = s.Shown(kRedPacket);  // searched first, stopped or not
+        if (s.Stopped() || !still) {
           s.StatusAlways("跳过红包识别");
           return true;
         }
