@@ -71,6 +71,9 @@ void TypePasswordAndSubmit(Slot& s, const std::string& password) {
 void ConfirmLogin(Slot& s) {
   bool showing = s.Shown(kLoginConfirm);
   while (showing) {
+    // A worker reached only through its mirror (a stop while the login was still starting
+    // workers) would click a confirmation that never goes for ever.
+    if (s.Stopped()) return;
     s.Click(514, 399);
     s.Pause();
     showing = s.Shown(kLoginConfirm);

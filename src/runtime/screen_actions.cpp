@@ -148,7 +148,8 @@ void CloseGameMenus(Slot& s) {
     s.Press(Key::Escape);
     s.Pause();
   }
-  while (s.Shown(kGameMenuShown)) {
+  // A menu that never closes must not hold a stopped worker here.
+  while (!s.Stopped() && s.Shown(kGameMenuShown)) {
     s.Press(Key::Escape);
     s.Pause();
   }

@@ -196,6 +196,43 @@ TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
   }
 }
 
+// The login confirmation and the character menu are waited for without a limit: a stop ends
+// those loops too. (The watchdog ends a loop that missed the stop, failing the case.)
+TEST_F(LoginTest, TheConfirmationAndCharacterMenuLoopsEndAtAStop) {
+  struct Case {
+    const char* name;
+    std::function<void(int slot)> screen;
+    const char* stays;
+  } cases[] = {
+      {"the confirmation never goes",
+       [this](int slot) {
+         testing::Scene& s = SceneOf(slot);
+         s.Add(kKeypad, 300, 400).Hidden();
+         s.Add(kConfirm, 480, 380).Hidden();
+         s.OnClickIn(kAccountField).Hide(kKeypad);
+         s.OnClickIn(kPasswordField).Show(kKeypad);
+         s.OnKey(13).Hide(kKeypad).Show(kConfirm);
+       },
+       kConfirm},
+      {"the character menu never closes",
+       [this](int slot) { LoginScreen(slot).Add("角色选择", 600, 300); },
+       "角色选择"},
+  };
+  int slot = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ++slot;
+    c.screen(slot);
+    testing::Scene& scene = SceneOf(slot);
+    scene.At(Now() + 60'000).Do([this, slot] { StopSlot(slot); });
+    scene.At(Now() + 600'000).Do([] { ADD_FAILURE() << "the loop ran on after the stop"; });
+    scene.At(Now() + 600'000).Hide(c.stays);
+    LoginSlot(context, slot);
+    EXPECT_EQ(Cell(slot), "停止");
+    EXPECT_THAT(trace.Statuses(slot), Not(Contains("游戏已登录")));
+  }
+}
+
 TEST_F(LoginTest, ASlotWithoutWindowTypesNowhere) {
   LoginScreen(3);
   AddRows(1);
