@@ -175,8 +175,9 @@ TEST_F(CardRouteTest, CardFiveCollectsRedPacketsUntilTheyRunOut) {
 // A stop during the wait after a packet: the loop searches again, then leaves.
 TEST_F(CardRouteTest, CardFiveSearchesForThePacketAgainBeforeItLeavesAtAStop) {
   SceneOf(1).Add("红包橙色.bmp", 1030, 400);
-  // Two pauses of at most 300 ms after the second click, then a wait of 1000 to 1500 ms.
-  SceneOf(1).OnClickIn({639, 490, 639, 490}).Nth(2).After(700).Do([this] { StopSlot(1); });
+  // After the second click come three pauses of 100 to 300 ms (the click's own last one), the
+  // stop test, then a wait of 1000 to 1500 ms: 1000 ms after the click lies in that wait.
+  SceneOf(1).OnClickIn({639, 490, 639, 490}).Nth(2).After(1000).Do([this] { StopSlot(1); });
   Play(5);
   EXPECT_THAT(CardStatuses(),
               ElementsAre("红包识别中", "已领取红包", "停止", "跳过红包识别", "自动打卡程序关闭"));
