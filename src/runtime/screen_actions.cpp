@@ -88,14 +88,14 @@ void OpenDragonfly(Slot& s) {
 }
 
 void ConfirmDragonfly(Slot& s) {
-  // A stopped slot still confirms the teleport it has begun. But a confirmation that no button of
-  // the list closes would hold a capture worker, which is never force-ended, here for ever: after
-  // the first pass the stop ends the wait.
-  for (bool first = true;
-       (first || !s.Stopped()) && s.Search(kDragonflyPanelArea, kDragonflyConfirm); first = false) {
+  while (s.Search(kDragonflyPanelArea, kDragonflyConfirm)) {
     ClickConfirmButtons(s);
     s.Wait(50ms);
     s.Wait(200ms);
+    // A stopped slot still confirms the teleport it has begun, once. But a confirmation that no
+    // button of the list closes would hold a capture worker, which is never force-ended, here
+    // for ever.
+    if (s.Stopped()) return;
   }
 }
 

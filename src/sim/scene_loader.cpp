@@ -5,7 +5,6 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -189,12 +188,6 @@ class Reader {
 // (a text's glyph takes 14 pixels a character).
 constexpr int kMostTextCharacters = 64;
 
-int Characters(std::string_view utf8) {
-  int characters = 0;
-  for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-  return characters;
-}
-
 SpriteDef ReadSprite(const Reader& r, const std::string& id, const Json& value, const Pointer& at) {
   r.ExpectObject(value, at);
   r.OnlyMembers(value, at, {"picture", "text", "colour", "at"});
@@ -213,7 +206,7 @@ SpriteDef ReadSprite(const Reader& r, const std::string& id, const Json& value, 
     // The text is drawn from, and searched in, its entry of the work folder's dictionary.
     if (const std::string problem = vision::DictionaryWordProblem(sprite.text); !problem.empty())
       r.Fail(at / "text", problem);
-    if (Characters(sprite.text) > kMostTextCharacters)
+    if (CharacterCount(sprite.text) > kMostTextCharacters)
       r.Fail(at / "text", "a text of at most " + std::to_string(kMostTextCharacters) + " characters");
     sprite.colour = r.Colour(r.Member(value, at, "colour"), at / "colour");
   }

@@ -87,11 +87,15 @@ vision::Image GeneratePicture(std::string_view name) {
   return image;
 }
 
-vision::Glyph GenerateGlyph(std::string_view word) {
-  constexpr int kCell = 12, kGap = 2;
+int CharacterCount(std::string_view word) {
   int characters = 0;
   for (char c : word) characters += (static_cast<unsigned char>(c) & 0xc0) != 0x80 ? 1 : 0;
-  characters = std::max(characters, 1);
+  return characters;
+}
+
+vision::Glyph GenerateGlyph(std::string_view word) {
+  constexpr int kCell = 12, kGap = 2;
+  const int characters = std::max(CharacterCount(word), 1);
   vision::Glyph glyph;
   glyph.width = characters * kCell + (characters - 1) * kGap;
   glyph.height = kCell;

@@ -38,6 +38,9 @@ vision::Image GeneratePicture(std::string_view name);
 // so that a pattern cut from a screenshot has the same size.
 vision::Glyph GenerateGlyph(std::string_view word);
 
+// The characters of a UTF-8 word, each of which its generated glyph draws in a cell of its own.
+int CharacterCount(std::string_view word);
+
 // The textured background of a game screen: dark, smooth and slightly noisy, so that no picture
 // matches it.
 vision::Image GenerateBackground(int width, int height, std::uint32_t seed);
