@@ -55,31 +55,74 @@ void SplitRowPortable(const std::uint32_t* row, int from, int width, std::uint8_
 
 // The strips' planes of one channel from its single rows: per row the minimum, and 255 minus the
 // maximum, over the row and the kStripHeight - 1 rows below (those that exist), sizeof(U8)
-// columns at a time (a row's padding takes what passes its end).
+// columns at a time (a row's padding takes what passes its end). A block of kStripHeight rows at a
+// time, as van Herk and Gil and Werman slide a window: each strip from the block's rows is the
+// range of the block's rows from its own down (kept from the bottom up) joined with that of the
+// next block's rows down to its own last row (kept from the top down), so that a row costs about
+// three comparisons a side instead of one per row of its strip. Rows past the bottom take values
+// that change no range.
+template <int W, bool kPastTheBottom>
+[[gnu::always_inline]] inline void StripsOfBlock(const std::uint8_t* single, std::uint8_t* low,
+                                                 std::uint8_t* high_complement, int width,
+                                                 int height, std::ptrdiff_t stride, int top) {
+  using U8 = typename Lanes<W>::U8;
+  constexpr int N = int(sizeof(U8));
+  constexpr int H = kStripHeight;
+  for (std::ptrdiff_t x = 0; x < width; x += N) {
+    // The row's values at x as (low, high): past the bottom the values that change no range.
+    const auto row = [&](int y, U8& lo, U8& hi) __attribute__((always_inline)) {
+      if (kPastTheBottom && y >= height) {
+        const U8 none = {};
+        hi = none;
+        lo = ~none;
+        return;
+      }
+      std::memcpy(&lo, single + y * stride + x, N);
+      hi = lo;
+    };
+    U8 suffix_lo[H], suffix_hi[H];
+    row(top + H - 1, suffix_lo[H - 1], suffix_hi[H - 1]);
+#pragma GCC unroll 8
+    for (int j = H - 2; j >= 0; --j) {
+      U8 lo, hi;
+      row(top + j, lo, hi);
+      suffix_lo[j] = lo < suffix_lo[j + 1] ? lo : suffix_lo[j + 1];
+      suffix_hi[j] = hi > suffix_hi[j + 1] ? hi : suffix_hi[j + 1];
+    }
+    U8 prefix_lo, prefix_hi;
+    row(top + H, prefix_lo, prefix_hi);
+#pragma GCC unroll 8
+    for (int j = 0; j < H; ++j) {
+      if (kPastTheBottom && top + j >= height) break;
+      U8 lo = suffix_lo[j], hi = suffix_hi[j];
+      if (j > 0) {
+        lo = prefix_lo < lo ? prefix_lo : lo;
+        hi = prefix_hi > hi ? prefix_hi : hi;
+        if (j + 1 < H) {
+          U8 next_lo, next_hi;
+          row(top + H + j, next_lo, next_hi);
+          prefix_lo = next_lo < prefix_lo ? next_lo : prefix_lo;
+          prefix_hi = next_hi > prefix_hi ? next_hi : prefix_hi;
+        }
+      }
+      hi = ~hi;
+      std::memcpy(low + (top + j) * stride + x, &lo, N);
+      std::memcpy(high_complement + (top + j) * stride + x, &hi, N);
+    }
+  }
+}
+
 template <int W>
 [[gnu::always_inline]] inline void StripsOfChannel(const std::uint8_t* single, std::uint8_t* low,
                                                    std::uint8_t* high_complement, int width,
                                                    int height, std::ptrdiff_t stride) {
-  using U8 = typename Lanes<W>::U8;
-  constexpr int N = int(sizeof(U8));
-  for (int y = 0; y < height; ++y) {
-    const int rows = std::min(kStripHeight, height - y);
-    const std::uint8_t* top = single + y * stride;
-    for (std::ptrdiff_t x = 0; x < width; x += N) {
-      U8 lo, hi;
-      std::memcpy(&lo, top + x, N);
-      hi = lo;
-      for (int k = 1; k < rows; ++k) {
-        U8 v;
-        std::memcpy(&v, top + k * stride + x, N);
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
-      }
-      hi = ~hi;
-      std::memcpy(low + y * stride + x, &lo, N);
-      std::memcpy(high_complement + y * stride + x, &hi, N);
-    }
-  }
+  constexpr int H = kStripHeight;
+  int top = 0;
+  // Blocks whose strips and the next block's rows they reach all exist.
+  for (; top + 2 * H - 1 <= height; top += H)
+    StripsOfBlock<W, false>(single, low, high_complement, width, height, stride, top);
+  for (; top < height; top += H)
+    StripsOfBlock<W, true>(single, low, high_complement, width, height, stride, top);
 }
 
 template <int W>

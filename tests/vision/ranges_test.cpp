@@ -31,7 +31,7 @@ int Channel(std::uint32_t pixel, int c) { return int(pixel >> (8 * c) & 255); }
 
 TEST_P(Ranges, StripsHoldEachColumnsRangeOverTheRowsBelow) {
   std::mt19937 rng(5);
-  for (const auto& [w, h] : {std::pair{1, 1}, {7, 3}, {31, 9}, {32, 8}, {33, 17}, {64, 20}, {70, 12}, {100, 30}, {40, 150}}) {
+  for (const auto& [w, h] : {std::pair{1, 1}, {7, 3}, {31, 9}, {32, 8}, {33, 17}, {48, 16}, {17, 15}, {64, 20}, {70, 12}, {100, 30}, {40, 150}}) {
     const Image image = RandomImage(rng, w + 5, h + 4);
     const Rect area{3, 2, 3 + w - 1, 2 + h - 1};
     detail::StripRanges strips;
