@@ -5,11 +5,16 @@
 namespace orvo::runtime {
 
 ThreadHandlePtr StopAll(const Parts& parts) {
+  parts.tables.CountStop();
+  const int rows = parts.form.RowCount();
   // Before the first login, and while a login runs (its loops test the mirrors, and its
   // workers may not be recorded yet), only the marks can reach the slots.
   if (parts.tables.SlotWindows.Count() == 0 || parts.tables.LoginRunning()) {
-    const int rows = parts.form.RowCount();
     for (int row = 0; row < rows; ++row) WriteStatusAndMirror(parts, row + 1, kStopText);
+  } else if (parts.tables.PressRunning()) {
+    // The press starts no further row; its ticked rows are told so, started or not.
+    for (int row = 0; row < rows; ++row)
+      if (parts.form.IsTicked(row)) WriteStatusAndMirror(parts, row + 1, kStopText);
   }
   return StartThread([parts](int) { StopAllWorkers(parts); }, 0);
 }

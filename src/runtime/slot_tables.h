@@ -120,6 +120,18 @@ class SlotTables {
   void LoginStarted() { login_runs_.fetch_add(1, std::memory_order_acq_rel); }
   void LoginEnded() { login_runs_.fetch_sub(1, std::memory_order_acq_rel); }
 
+  // Whether a start button's press is under way on the UI thread (presses too can run nested in
+  // one another's waits). While one runs, 全部停止 tells every ticked row to stop: the rows it has
+  // marked but not yet started have no worker for the stop thread to find.
+  bool PressRunning() const { return press_runs_.load(std::memory_order_acquire) > 0; }
+  void PressStarted() { press_runs_.fetch_add(1, std::memory_order_acq_rel); }
+  void PressEnded() { press_runs_.fetch_sub(1, std::memory_order_acq_rel); }
+
+  // How many times 全部停止 has been handled: a press that sees the count change while it waits
+  // starts no further row.
+  std::uint64_t StopCount() const { return stops_.load(std::memory_order_acquire); }
+  void CountStop() { stops_.fetch_add(1, std::memory_order_acq_rel); }
+
   std::string StartDirectory() const;
   void SetStartDirectory(std::string dir);
   std::string NamePrefix() const;
@@ -138,6 +150,8 @@ class SlotTables {
   mutable base::Mutex StatusLock;
 
   std::atomic<int> login_runs_{0};
+  std::atomic<int> press_runs_{0};
+  std::atomic<std::uint64_t> stops_{0};
   mutable base::Mutex text_mutex_;
   std::string start_directory_ GUARDED_BY(text_mutex_);
   std::string name_prefix_ GUARDED_BY(text_mutex_);

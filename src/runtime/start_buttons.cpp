@@ -39,18 +39,36 @@ class PressMarks {
   bool rows_marked_ = false;
 };
 
+// Counts the press as running while it lasts (see SlotTables::PressRunning).
+class RunningPress {
+ public:
+  explicit RunningPress(SlotTables& tables) : tables_(tables) { tables_.PressStarted(); }
+  ~RunningPress() { tables_.PressEnded(); }
+  RunningPress(const RunningPress&) = delete;
+  RunningPress& operator=(const RunningPress&) = delete;
+
+ private:
+  SlotTables& tables_;
+};
+
 }  // namespace
 
 void RunStartButton(Parts& parts, const StartButton& button) {
   ThreadList& list = parts.tables.*button.list;
   // Workers of an earlier press keep running; only their handles are dropped.
   list.Clear();
+  const RunningPress running(parts.tables);
+  // 全部停止 runs nested in the press's waits: a press it came into starts no further row, or
+  // the rows after the stop would work on as if it had never been pressed.
+  const std::uint64_t stops = parts.tables.StopCount();
+  const auto stopped = [&] { return parts.tables.StopCount() != stops; };
   PressMarks marks(parts, button);
   // The window count is read once: the bound windows of the last login bound the press.
   const int windows = static_cast<int>(parts.tables.SlotWindows.Count());
   for (int slot = 1; slot <= windows; ++slot) {
     if (parts.form.IsTicked(slot - 1)) {
       marks.BeforeStart(slot);
+      if (stopped()) return;
       const SlotRoutine task = button.task;
       // Its handle is in the list before the task runs: a task that walks the rows of the
       // press's workers finds its own row among them.
@@ -63,6 +81,7 @@ void RunStartButton(Parts& parts, const StartButton& button) {
           slot);
     }
     WaitMs(button.per_row_pause_ms);
+    if (stopped()) return;
   }
 }
 

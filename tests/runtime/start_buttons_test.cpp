@@ -11,6 +11,7 @@
 
 #include "app/app_handlers.h"
 #include "runtime/marks.h"
+#include "runtime/run_control.h"
 #include "support/script_test.h"
 #include "tasks/start_buttons.h"
 #include "ui/controls.h"
@@ -195,6 +196,39 @@ TEST_F(StartButtonsTest, APressStartsTheTickedRowsIntoItsListWithItsPauses) {
     // Rows marked all at once are every ticked row, also one past the windows.
     EXPECT_EQ(Cell(4), c.marks_every_ticked_row ? c.mark_text : "未绑定");
     EXPECT_EQ(Mirror(4), c.marks_every_ticked_row ? c.mark_text : "停止");
+    EndWorkersOf(ListOf(c.list));
+  }
+}
+
+// 全部停止 pressed while a press waits after its first row: the press starts no further row, and
+// every ticked row reads "停止", also those it had marked but not started (else their workers
+// would start after the stop and work on).
+TEST_F(StartButtonsTest, AStopDuringAPressEndsThePressAtTheWaitItCameIn) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.control);
+    form.ClearRows();
+    AddRows(4);
+    TickOnly({1, 2, 3});  // row 4 is unticked: the stop leaves it alone
+    tables.SlotWindows.Clear();
+    BindWindows(4);
+    tables.SlotStatus.Set(3, "运行中");
+    ListOf(c.list).Clear();
+    trace.Clear();
+    const std::int64_t before = Now();
+    // Within the pause after the first row's start.
+    SceneOf(0).At(before + c.ms_per_started_row + 1).Once().Do([&] {
+      StopAll(context)->WaitUntilFinished();
+    });
+
+    ASSERT_TRUE(handlers.Click(c.control));
+
+    EXPECT_THAT(Slots(ListOf(c.list)), ElementsAre(1));
+    EXPECT_EQ(Now() - before, c.ms_per_started_row + c.ms_per_window);
+    for (int slot : {1, 2, 3}) {
+      EXPECT_EQ(Mirror(slot), "停止") << slot;
+      EXPECT_EQ(Cell(slot), "停止") << slot;
+    }
+    EXPECT_EQ(Mirror(4), "运行中");
     EndWorkersOf(ListOf(c.list));
   }
 }
