@@ -31,6 +31,15 @@ void StopAllWorkers(const Parts& parts) {
     handle->Close();
     WriteStopAndMirror(parts, row + 1);
   }
+  // The 枪王 and 测试 workers are never force-ended and stop only through their mirrors; a slot
+  // of theirs with no handle above (a later press of another button recorded fewer rows) would
+  // never be told.
+  for (const ThreadHandlePtr& handle : parts.tables.SecondaryThreads.Snapshot()) {
+    if (!handle || handle->finished()) continue;
+    const int row = handle->slot() - 1;
+    if (row < 0 || row >= parts.form.RowCount() || !parts.form.IsTicked(row)) continue;
+    WriteStopUnlessStopped(parts, row + 1);
+  }
 }
 
 void StopLogin(const Parts& parts) {

@@ -36,6 +36,10 @@ void ClickConfirmButtons(Slot& s) {
     s.Pause();
     s.LeftClick();
     s.Pause();
+    // A stopped slot still clears what it finds first (the closing steps of many scripts come
+    // after a stop). But a button that its click does not remove would hold a worker reached
+    // only through its mirror, as capture workers are, here for ever.
+    if (s.Stopped()) return;
   }
 }
 
@@ -49,6 +53,7 @@ void ClosePopups(Slot& s) {
     s.ClickFound(at, 2, 0);
     ClickNeutralSpot(s);
     s.Pause();
+    if (s.Stopped()) return;  // as in ClickConfirmButtons
   }
 }
 
@@ -134,9 +139,9 @@ void OpenDailyActivities(Slot& s) {
     if (!at) continue;
     ShortPause();
     s.MoveTo(at.x + 20, at.y + 20);
-    s.StatusAlways(kDailyXText + std::to_string(at.x));
+    s.Status(kDailyXText + std::to_string(at.x));
     s.Wait(500ms);
-    s.StatusAlways(kDailyYText + std::to_string(at.y));
+    s.Status(kDailyYText + std::to_string(at.y));
     s.Wait(500ms);
     s.ClickFound(at, 20, 20);
     return;

@@ -48,10 +48,11 @@ inline constexpr int kKeyM = 77;
 
 // Parks the mouse at (683, 193).
 void ClickNeutralSpot(Slot& s);
-// Clicks every confirm button, one per pass, until a search finds none.
+// Clicks every confirm button, one per pass, until a search finds none; a stopped slot ends
+// after the pass it is in (its first pass still clicks).
 void ClickConfirmButtons(Slot& s);
 // Clicks every close or cancel button (2 pixels right of it, then parks the mouse) until none
-// shows.
+// shows; a stopped slot ends after the pass it is in, as above.
 void ClosePopups(Slot& s);
 // Presses M until the big map (or some closable panel) shows; returns early when stopped.
 void OpenBigMap(Slot& s);

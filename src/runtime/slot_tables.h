@@ -144,6 +144,7 @@ class SlotTables {
   friend bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
   friend void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
   friend void WriteStopAndMirror(const Parts& parts, int slot);
+  friend void WriteStopUnlessStopped(const Parts& parts, int slot);
   friend bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);
   friend bool ReplaceMirror(const Parts& parts, int slot, const std::string& expected,
                             const std::string& text);

@@ -44,6 +44,14 @@ void WriteStopAndMirror(const Parts& parts, int slot) {
   parts.tables.SlotStatus.Set(row, parts.form.Status(row));
 }
 
+void WriteStopUnlessStopped(const Parts& parts, int slot) {
+  const int row = RowOf(slot);
+  base::MutexLock lock(parts.tables.StatusLock);
+  if (parts.tables.SlotStatus.IsStopped(row)) return;
+  parts.form.SetStatus(row, kStopText);
+  parts.tables.SlotStatus.Set(row, kStopText);
+}
+
 bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text) {
   // Under StatusLock: a mark's or a stop's cell-then-mirror write is one step for every mirror
   // writer.

@@ -35,6 +35,10 @@ void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text)
 // "停止" (the cell then keeps its text), then the cell copied into the mirror, as one step: the
 // mirror always ends as a copy of the cell.
 void WriteStopAndMirror(const Parts& parts, int slot);
+// The stop thread's word to a slot of threads never force-ended: "停止" into the cell and the
+// mirror unless the mirror reads "停止" already; then both are left as they are, since a closing
+// text copied into the mirror would lift the stop of a thread still running.
+void WriteStopUnlessStopped(const Parts& parts, int slot);
 // The compare-and-set on the mirror: replaces it with `text` unless it reads "停止" (a worker
 // acknowledging a signal must never undo a stop); returns whether it was replaced.
 bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);

@@ -138,6 +138,34 @@ TEST_F(RunControlTest, EachThreadIsStoppedWithItsOwnSlot) {
   }
 }
 
+// 枪王 and 测试 workers are never force-ended: their rows are told to stop whether or not
+// WorkerThreads holds a thread of theirs (a later press of another button may have recorded
+// fewer rows), and a mirror that reads "停止" already is left so, whatever its cell shows.
+TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
+  AddRows(4);
+  TickOnly({1, 2, 3});  // row 4 is unticked: its worker is left alone
+  BindWindows(4);
+  for (int slot = 1; slot <= 4; ++slot) WriteStatusAndMirror(context, slot, "开始运行");
+  // Slot 3 was stopped before and has written its closing text since.
+  WriteStatusAndMirror(context, 3, "停止");
+  WriteStatusAlways(context, 3, "段位结束");
+  std::vector<ThreadHandlePtr> secondary;
+  for (int slot = 1; slot <= 4; ++slot) {
+    secondary.push_back(SleepingWorker(slot));
+    tables.SecondaryThreads.Append(secondary.back());
+  }
+  tables.WorkerThreads.Append(SleepingWorker(1));  // only slot 1 has a recorded worker
+  WaitForSleepers(5);
+
+  StopAllWorkers(context);
+
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "段位结束", "开始运行"));
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止", "开始运行"));
+  for (const ThreadHandlePtr& thread : secondary) EXPECT_FALSE(thread->closed());
+  clock.Advance(120000);
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
 // While 一键登录 runs its windows may be bound already and its workers not recorded yet; the
 // stop marks every row, ticked or not, as before the first login.
 TEST_F(RunControlTest, WhileALoginRunsTheStopMarksEveryRow) {

@@ -182,6 +182,40 @@ TEST_F(ScreenActionsTest, ConfirmDragonflyEndsAtAStopWhileTheConfirmationStays) 
   EXPECT_EQ(Cell(1), "停止");
 }
 
+TEST_F(ScreenActionsTest, TheClearingLoopsEndAtAStopWhileAButtonStays) {
+  // A button that its click does not remove, on a slot reached only through its mirror (as a
+  // capture worker is): only the stop can end the loop. A stopped slot still makes its first
+  // pass, as the closing steps of many scripts need. (The hide keeps a faulty loop finite.)
+  struct Case {
+    const char* name;
+    const char* sprite;
+    std::string list;
+    void (*clear)(Slot&);
+    int stopped_on_the_way, stopped_before;  // the two slots of the case
+  } cases[] = {
+      {"ClickConfirmButtons", "使用.bmp", kConfirmList, ClickConfirmButtons, 1, 2},
+      {"ClosePopups", "叉号.bmp", kLongCloseList, ClosePopups, 3, 4},
+  };
+  AddRows(1);  // a fourth slot
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int on_the_way = c.stopped_on_the_way, before = c.stopped_before;
+    for (int slot : {on_the_way, before}) {
+      SceneOf(slot).Add(c.sprite, 500, 400);
+      SceneOf(slot).OnSearch(c.list).Nth(20).Hide(c.sprite);
+      WriteStatusAndMirror(context, slot, "开始运行");
+    }
+    SceneOf(on_the_way).OnSearch(c.list).Nth(2).Do([this, on_the_way] { StopSlot(on_the_way); });
+    StopSlot(before);
+    Slot first = SlotOf(on_the_way), second = SlotOf(before);
+    c.clear(first);
+    c.clear(second);
+    EXPECT_THAT(trace.Searches(on_the_way), ElementsAre(c.list, c.list));
+    EXPECT_THAT(trace.Searches(before), ElementsAre(c.list));
+    EXPECT_THAT(trace.Of(Op::LeftClick, before), ::testing::SizeIs(1));
+  }
+}
+
 TEST_F(ScreenActionsTest, ReviveIfDeadClicksOneReviveButtonWithOneSearch) {
   SceneOf(1).Add("复活.bmp", 600, 400);
   SceneOf(1).Add("fh.bmp", 700, 400);
@@ -231,6 +265,17 @@ TEST_F(ScreenActionsTest, OpenDailyActivitiesClosesPopupsFirst) {
   SceneOf(1).Add(R"(日常活动\\日常活动.bmp)", 700, 20);
   OpenDailyActivities(slot1);
   EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{402, 300}, Point{720, 40}));
+}
+
+// The icon's place is a progress text: a stop that comes after the loop's test keeps the cell's
+// "停止" (the click the pass has come to still goes).
+TEST_F(ScreenActionsTest, OpenDailyActivitiesWritesWhereOnlyWhileNotStopped) {
+  SceneOf(1).Add(R"(日常活动\\日常活动1.bmp)", 640, 10);
+  SceneOf(1).OnSearch(kDailyActivitiesIcon).Once().Do([this] { StopSlot(1); });
+  OpenDailyActivities(slot1);
+  EXPECT_THAT(trace.Statuses(1), ElementsAre("停止"));
+  EXPECT_EQ(Cell(1), "停止");
+  EXPECT_THAT(trace.Clicks(1), ElementsAre(Point{660, 30}));
 }
 
 TEST_F(ScreenActionsTest, OpenDailyActivitiesReturnsWhenStopped) {
