@@ -151,7 +151,7 @@ void OneClickLogin(const runtime::Parts& parts) {
 
   // Every row gets a login worker, ticked or not; each takes the window bound for it now and
   // types into no other, whatever later runs do to SlotWindows.
-  tables.WorkerThreads.Clear();
+  tables.DropHandles(tables.WorkerThreads);
   for (int slot = 1; slot <= rows; ++slot) {
     const plugin::WindowHandle window = bound[static_cast<std::size_t>(slot)];
     tables.WorkerThreads.Append(

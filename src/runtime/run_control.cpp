@@ -19,14 +19,38 @@ ThreadHandlePtr StopAll(const Parts& parts) {
   return StartThread([parts](int) { StopAllWorkers(parts); }, 0);
 }
 
+namespace {
+
+// The row of the slot a thread was started for, when that row is ticked; else -1.
+int TickedRowOf(const Parts& parts, const ThreadHandle& handle) {
+  const int row = handle.slot() - 1;
+  return row >= 0 && row < parts.form.RowCount() && parts.form.IsTicked(row) ? row : -1;
+}
+
+bool Running(const ThreadHandlePtr& handle) {
+  return handle && !handle->finished() && !handle->closed();
+}
+
+}  // namespace
+
 void StopAllWorkers(const Parts& parts) {
   for (const ThreadHandlePtr& handle : parts.tables.WorkerThreads.Snapshot()) {
     if (!handle) continue;
     // Each thread belongs to the slot it was started for: workers start only for ticked rows,
     // and support threads are appended as they start, so a handle's place in the list says
     // nothing about its row.
-    const int row = handle->slot() - 1;
-    if (row < 0 || row >= parts.form.RowCount() || !parts.form.IsTicked(row)) continue;
+    const int row = TickedRowOf(parts, *handle);
+    if (row < 0) continue;
+    handle->ForceEnd();
+    handle->Close();
+    WriteStopAndMirror(parts, row + 1);
+  }
+  // Workers of an earlier press or login whose handles a later one dropped: nothing else could
+  // ever end them.
+  for (const ThreadHandlePtr& handle : parts.tables.DroppedWorkerThreads.Snapshot()) {
+    if (!Running(handle)) continue;
+    const int row = TickedRowOf(parts, *handle);
+    if (row < 0) continue;
     handle->ForceEnd();
     handle->Close();
     WriteStopAndMirror(parts, row + 1);
@@ -34,12 +58,11 @@ void StopAllWorkers(const Parts& parts) {
   // The 枪王 and 测试 workers are never force-ended and stop only through their mirrors; a slot
   // of theirs with no handle above (a later press of another button recorded fewer rows) would
   // never be told.
-  for (const ThreadHandlePtr& handle : parts.tables.SecondaryThreads.Snapshot()) {
-    if (!handle || handle->finished()) continue;
-    const int row = handle->slot() - 1;
-    if (row < 0 || row >= parts.form.RowCount() || !parts.form.IsTicked(row)) continue;
-    WriteStopUnlessStopped(parts, row + 1);
-  }
+  for (const ThreadList* list : {&parts.tables.SecondaryThreads, &parts.tables.DroppedSecondaryThreads})
+    for (const ThreadHandlePtr& handle : list->Snapshot()) {
+      if (!handle || handle->finished()) continue;
+      if (const int row = TickedRowOf(parts, *handle); row >= 0) WriteStopUnlessStopped(parts, row + 1);
+    }
 }
 
 void StopLogin(const Parts& parts) {

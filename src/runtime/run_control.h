@@ -21,9 +21,10 @@ ThreadHandlePtr StopAll(const Parts& parts);
 // was started for; when that slot's row is ticked it force-ends and closes the handle, writes
 // "停止" into the row's cell unless the mirror already reads "停止", and copies the cell into the
 // mirror. Unticked rows are skipped and their threads keep running. A handle closed by an
-// earlier stop does nothing (its row is still told to stop). Then each running thread of
-// SecondaryThreads whose row is ticked has its row told to stop, unless its mirror already reads
-// "停止"; those threads are never force-ended.
+// earlier stop does nothing (its row is still told to stop). The running threads whose handles
+// a later press or login dropped from WorkerThreads are ended the same way, by their own slots.
+// Then each running thread of SecondaryThreads, or dropped from it, whose row is ticked has its
+// row told to stop, unless its mirror already reads "停止"; those threads are never force-ended.
 void StopAllWorkers(const Parts& parts);
 
 // 停止登录: "停止打开" into every status cell whose mirror is not "停止". No mirror changes, so no

@@ -104,9 +104,19 @@ class SlotTables {
   SharedList<std::string> SlotAccounts;
   std::unique_ptr<PluginObject> UiPlugin;
   std::unique_ptr<PluginObject> SetupPlugin;
+  // The handles that a later press or login dropped from WorkerThreads and SecondaryThreads
+  // while their threads still ran: the stop thread reaches those threads too (run_control.h).
+  ThreadList DroppedWorkerThreads;
+  ThreadList DroppedSecondaryThreads;
   // The support threads started by workers, by slot and kind (their handles are in
   // WorkerThreads too).
   runtime::SupportThreads SupportThreads;
+
+  // Empties WorkerThreads or SecondaryThreads, keeping the handles of threads still running in
+  // the matching list of dropped handles.
+  void DropHandles(ThreadList& list) {
+    list.DropInto(&list == &SecondaryThreads ? DroppedSecondaryThreads : DroppedWorkerThreads);
+  }
 
   PluginObject& Plugin(int slot) { return *SlotPlugins.at(static_cast<std::size_t>(slot - 1)); }
   // The window of a slot, or 0 when the slot has none.

@@ -55,8 +55,9 @@ class RunningPress {
 
 void RunStartButton(Parts& parts, const StartButton& button) {
   ThreadList& list = parts.tables.*button.list;
-  // Workers of an earlier press keep running; only their handles are dropped.
-  list.Clear();
+  // Workers of an earlier press keep running; only their handles are dropped (where the stop
+  // thread still finds them).
+  parts.tables.DropHandles(list);
   const RunningPress running(parts.tables);
   // 全部停止 runs nested in the press's waits: a press it came into starts no further row, or
   // the rows after the stop would work on as if it had never been pressed.

@@ -153,6 +153,19 @@ void ThreadList::Clear() {
   handles_.clear();
 }
 
+void ThreadList::DropInto(ThreadList& dropped) {
+  std::vector<ThreadHandlePtr> handles;
+  {
+    base::MutexLock lock(mutex_);
+    handles.swap(handles_);
+  }
+  const auto running = [](const ThreadHandlePtr& h) { return h && !h->finished() && !h->closed(); };
+  base::MutexLock lock(dropped.mutex_);
+  std::erase_if(dropped.handles_, [&](const ThreadHandlePtr& h) { return !running(h); });
+  for (ThreadHandlePtr& handle : handles)
+    if (running(handle)) dropped.handles_.push_back(std::move(handle));
+}
+
 void ThreadList::Append(ThreadHandlePtr handle) {
   base::MutexLock lock(mutex_);
   handles_.push_back(std::move(handle));

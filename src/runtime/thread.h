@@ -61,6 +61,9 @@ class ThreadList {
   // The i-th handle (0-based), or nullptr past the end.
   ThreadHandlePtr At(std::size_t index) const;
   std::vector<ThreadHandlePtr> Snapshot() const;
+  // Empties the list. The handles of threads still running, neither finished nor closed, go to
+  // `dropped`, which keeps only such handles: what a stop must still reach.
+  void DropInto(ThreadList& dropped);
 
  private:
   mutable base::Mutex mutex_;

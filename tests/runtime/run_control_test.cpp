@@ -140,7 +140,8 @@ TEST_F(RunControlTest, EachThreadIsStoppedWithItsOwnSlot) {
 
 // 枪王 and 测试 workers are never force-ended: their rows are told to stop whether or not
 // WorkerThreads holds a thread of theirs (a later press of another button may have recorded
-// fewer rows), and a mirror that reads "停止" already is left so, whatever its cell shows.
+// fewer rows) and whether or not a later 枪王 press dropped their handles, and a mirror that
+// reads "停止" already is left so, whatever its cell shows.
 TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
   AddRows(4);
   TickOnly({1, 2, 3});  // row 4 is unticked: its worker is left alone
@@ -150,9 +151,10 @@ TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
   WriteStatusAndMirror(context, 3, "停止");
   WriteStatusAlways(context, 3, "段位结束");
   std::vector<ThreadHandlePtr> secondary;
-  for (int slot = 1; slot <= 4; ++slot) {
+  for (int slot : {2, 1, 3, 4}) {
     secondary.push_back(SleepingWorker(slot));
     tables.SecondaryThreads.Append(secondary.back());
+    if (slot == 2) tables.DropHandles(tables.SecondaryThreads);  // a later press came
   }
   tables.WorkerThreads.Append(SleepingWorker(1));  // only slot 1 has a recorded worker
   WaitForSleepers(5);
@@ -162,6 +164,39 @@ TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
   EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "段位结束", "开始运行"));
   EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止", "开始运行"));
   for (const ThreadHandlePtr& thread : secondary) EXPECT_FALSE(thread->closed());
+  clock.Advance(120000);
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
+// A press or a login drops the handles of the workers before it, which run on: the stop still
+// ends those of ticked rows, each with its own slot, and leaves those of unticked rows running.
+TEST_F(RunControlTest, WorkersWhoseHandlesALaterPressDroppedAreEndedToo) {
+  AddRows(3);
+  TickOnly({1, 2});
+  BindWindows(3);
+  std::vector<ThreadHandlePtr> earlier;
+  for (int slot = 1; slot <= 3; ++slot) {
+    earlier.push_back(SleepingWorker(slot));
+    tables.WorkerThreads.Append(earlier.back());
+  }
+  tables.DropHandles(tables.WorkerThreads);
+  ThreadHandlePtr later = SleepingWorker(1);
+  tables.WorkerThreads.Append(later);
+  WaitForSleepers(4);
+
+  StopAllWorkers(context);
+
+  EXPECT_TRUE(later->closed());
+  EXPECT_TRUE(earlier[0]->closed());
+  EXPECT_TRUE(earlier[1]->closed());
+  EXPECT_FALSE(earlier[2]->closed());  // row 3 is unticked
+  EXPECT_THAT(Cells(), ElementsAre("停止", "停止", "未绑定"));
+  EXPECT_EQ(tables.WorkerThreads.Count(), 1u);
+  // The dropped handles kept are those of threads still running.
+  earlier[0]->WaitUntilFinished();
+  earlier[1]->WaitUntilFinished();
+  tables.DropHandles(tables.WorkerThreads);
+  EXPECT_THAT(tables.DroppedWorkerThreads.Snapshot(), ElementsAre(earlier[2]));
   clock.Advance(120000);
   ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
 }
