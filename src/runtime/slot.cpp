@@ -113,6 +113,10 @@ void Slot::Up(Key key) const {
 bool Slot::Type(const std::string& text) const {
   const plugin::WindowHandle own = window();
   if (own == 0) return false;
+  // A worker with a window of its own whose object a later login has bound to another client
+  // (the clients' order changed when one died) looks and clicks in that other client: what it
+  // types, a password, would go to a window where another slot's login is typing.
+  if (window_ && plugin().bound_window() != own) return false;
   plugin().SendString(own, text);
   return true;
 }

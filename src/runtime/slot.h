@@ -66,7 +66,8 @@ class Slot {
   // The slot's game window, read afresh (a new login rebuilds the table); 0 when it has none.
   plugin::WindowHandle window() const;
   // The same slot working in `window` whatever later logins do to the window table: a login
-  // worker takes the window bound for it once, when it starts, and types into no other.
+  // worker takes the window bound for it once, when it starts, and types into no other (and
+  // into none once a later login has bound its object to another).
   Slot WithWindow(plugin::WindowHandle window) const;
 
   // --- Looking (on the slot's plugin object, client pixels of its window) ---
@@ -99,7 +100,8 @@ class Slot {
   void Down(Key key) const;
   void Up(Key key) const;
   // Types into the slot's own window. With no window the text would go to whatever window is in
-  // front, so nothing is typed; returns whether it was sent.
+  // front, so nothing is typed; nor with a window of its own (WithWindow) that its object is no
+  // longer bound to. Returns whether it was sent.
   bool Type(const std::string& text) const;
 
   // --- Time (game time; a force-ended worker unwinds in any of these) ---

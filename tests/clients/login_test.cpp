@@ -86,6 +86,19 @@ TEST_F(LoginTest, TypesIntoTheWindowItStartedWithWhenTheWindowsAreCollectedAgain
   EXPECT_EQ(typed[1].text, "pw1");
 }
 
+// A client died and a second 一键登录 bound the clients in their new order: slot 2's object now
+// drives the next client while the first run's slot-2 worker, with slot 2's old window, is still
+// in its password loop. Its password must not go to that window, now another slot's.
+TEST_F(LoginTest, AWorkerWhoseObjectABindingMovedTypesNothing) {
+  testing::Scene& s = LoginScreen(2);
+  s.OnClickIn(kPasswordField).Do([this] {
+    tables.SlotWindows.Replace({WindowOf(2), WindowOf(3)});
+    tables.Plugin(2).BindWindowEx(WindowOf(3), "gdi2", "windows", "windows", "", 0);
+  });
+  LoginSlot(context, 2);
+  EXPECT_THAT(trace.Typed(2), ElementsAre("bob"));  // the account, typed before the binding
+}
+
 TEST_F(LoginTest, AWorkerStartedAfterAStopDoesNothing) {
   LoginScreen(1);
   StopSlot(1);
@@ -175,7 +188,7 @@ TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
        {"alice", "pw1", "alice", "pw1"}},
   };
   AddRows(1);
-  BindWindows(1);
+  tables.SlotWindows.Replace({WindowOf(1), WindowOf(2), WindowOf(3)});
   tables.SlotAccounts.Replace({"alice=pw1", "alice=pw1", "alice=pw1"});
   int slot = 0;
   for (const Case& c : cases) {
