@@ -14,7 +14,7 @@ ThreadHandlePtr StopAll(const Parts& parts) {
   } else if (parts.tables.PressRunning()) {
     // The press starts no further row; its ticked rows are told so, started or not.
     for (int row = 0; row < rows; ++row)
-      if (parts.form.IsTicked(row)) WriteStatusAndMirror(parts, row + 1, kStopText);
+      if (parts.form.IsTicked(row)) WriteStopUnlessStopped(parts, row + 1);
   }
   return StartThread([parts](int) { StopAllWorkers(parts); }, 0);
 }

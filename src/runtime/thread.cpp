@@ -154,16 +154,15 @@ void ThreadList::Clear() {
 }
 
 void ThreadList::DropInto(ThreadList& dropped) {
-  std::vector<ThreadHandlePtr> handles;
-  {
-    base::MutexLock lock(mutex_);
-    handles.swap(handles_);
-  }
   const auto running = [](const ThreadHandlePtr& h) { return h && !h->finished() && !h->closed(); };
-  base::MutexLock lock(dropped.mutex_);
+  // Under both locks, so that a reader that takes this list and then `dropped` sees every handle
+  // in one of them (the stop thread does).
+  base::MutexLock dropped_lock(dropped.mutex_);
+  base::MutexLock lock(mutex_);
   std::erase_if(dropped.handles_, [&](const ThreadHandlePtr& h) { return !running(h); });
-  for (ThreadHandlePtr& handle : handles)
+  for (ThreadHandlePtr& handle : handles_)
     if (running(handle)) dropped.handles_.push_back(std::move(handle));
+  handles_.clear();
 }
 
 void ThreadList::Append(ThreadHandlePtr handle) {

@@ -62,7 +62,8 @@ class ThreadList {
   ThreadHandlePtr At(std::size_t index) const;
   std::vector<ThreadHandlePtr> Snapshot() const;
   // Empties the list. The handles of threads still running, neither finished nor closed, go to
-  // `dropped`, which keeps only such handles: what a stop must still reach.
+  // `dropped`, whose handles of threads finished or closed since the last drop leave it: it
+  // holds what a stop must still reach. Lock order: `dropped`, then this list.
   void DropInto(ThreadList& dropped);
 
  private:

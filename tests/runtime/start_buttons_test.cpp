@@ -202,7 +202,8 @@ TEST_F(StartButtonsTest, APressStartsTheTickedRowsIntoItsListWithItsPauses) {
 
 // 全部停止 pressed while a press waits after its first row: the press starts no further row, and
 // every ticked row reads "停止", also those it had marked but not started (else their workers
-// would start after the stop and work on).
+// would start after the stop and work on). A row stopped before and not marked since keeps the
+// closing text in its cell.
 TEST_F(StartButtonsTest, AStopDuringAPressEndsThePressAtTheWaitItCameIn) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.control);
@@ -211,6 +212,9 @@ TEST_F(StartButtonsTest, AStopDuringAPressEndsThePressAtTheWaitItCameIn) {
     TickOnly({1, 2, 3});  // row 4 is unticked: the stop leaves it alone
     tables.SlotWindows.Clear();
     BindWindows(4);
+    for (int row = 0; row < 2; ++row) tables.SlotStatus.Set(row, "");
+    StopSlot(3);
+    form.SetStatus(2, "段位结束");
     tables.SlotStatus.Set(3, "运行中");
     ListOf(c.list).Clear();
     trace.Clear();
@@ -224,10 +228,10 @@ TEST_F(StartButtonsTest, AStopDuringAPressEndsThePressAtTheWaitItCameIn) {
 
     EXPECT_THAT(Slots(ListOf(c.list)), ElementsAre(1));
     EXPECT_EQ(Now() - before, c.ms_per_started_row + c.ms_per_window);
-    for (int slot : {1, 2, 3}) {
-      EXPECT_EQ(Mirror(slot), "停止") << slot;
-      EXPECT_EQ(Cell(slot), "停止") << slot;
-    }
+    for (int slot : {1, 2, 3}) EXPECT_EQ(Mirror(slot), "停止") << slot;
+    EXPECT_EQ(Cell(1), "停止");
+    EXPECT_EQ(Cell(2), "停止");
+    EXPECT_EQ(Cell(3), c.marks_every_ticked_row ? "停止" : "段位结束");
     EXPECT_EQ(Mirror(4), "运行中");
     EndWorkersOf(ListOf(c.list));
   }

@@ -1,5 +1,6 @@
 #include "runtime/thread.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -97,6 +98,57 @@ TEST(ThreadList, AppendsFromManyThreadsAreAllKept) {
   for (auto& t : appenders) t.join();
   EXPECT_EQ(list.Count(), 400u);
   EXPECT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
+// The stop thread reads the list, then the list of dropped handles: a handle on its way from one
+// to the other is in one of them whenever it looks. Each round adds one handle to the list and
+// drops the list; the two lists together never hold fewer than the rounds so far.
+TEST_F(ThreadTest, AHandleBeingDroppedIsAlwaysInOneOfTheLists) {
+  ThreadHandlePtr worker = StartThread([](int) { WaitMs(120000); }, 1);
+  WaitForSleepers(1);
+  ThreadList list, dropped;
+  std::atomic<bool> done{false};
+  std::atomic<std::size_t> added{0};
+  std::atomic<int> missed{0}, looks{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      const std::size_t at_least = added.load();
+      const std::size_t seen = list.Count() + dropped.Count();
+      if (seen < at_least) ++missed;
+      ++looks;
+    }
+  });
+  for (int round = 0; round < 5000 || looks.load() < 1000; ++round) {
+    list.Append(worker);
+    ++added;
+    list.DropInto(dropped);
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(missed.load(), 0);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(dropped.Count(), added.load());
+  worker->ForceEnd();
+}
+
+// The dropped handles kept are those of threads still running: finished and closed ones leave
+// at the next drop.
+TEST_F(ThreadTest, DroppedHandlesAreThoseOfThreadsStillRunning) {
+  ThreadHandlePtr finished = StartThread([](int) {}, 1);
+  finished->WaitUntilFinished();
+  ThreadHandlePtr closed = StartThread([](int) { WaitMs(120000); }, 2);
+  ThreadHandlePtr running = StartThread([](int) { WaitMs(120000); }, 3);
+  WaitForSleepers(2);
+  ThreadList list, dropped;
+  for (const auto& h : {finished, closed, running}) list.Append(h);
+  list.DropInto(dropped);
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_THAT(dropped.Snapshot(), ::testing::ElementsAre(closed, running));
+  closed->ForceEnd();
+  closed->Close();
+  list.DropInto(dropped);
+  EXPECT_THAT(dropped.Snapshot(), ::testing::ElementsAre(running));
+  running->ForceEnd();
 }
 
 }  // namespace
