@@ -133,7 +133,11 @@ int RunConsole(int argc, char** argv) {
   // leaves an earlier trace as it was.
   try {
     CheckDesktopChoice(options);
+    CheckSimScenes(options);
   } catch (const OptionError& e) {
+    out.Error(e.what());
+    return kExitMalformed;
+  } catch (const sim::SceneError& e) {
     out.Error(e.what());
     return kExitMalformed;
   }

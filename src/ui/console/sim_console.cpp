@@ -111,14 +111,29 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options) {
   });
 }
 
-std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
+namespace {
+sim::SimDesktopOptions SimOptions(const ConsoleOptions& options) {
   sim::SimDesktopOptions sim;
   sim.launcher_path = options.sim_launcher;
   sim.client_scene = options.sim_scene;
   if (!options.sim_scene_folder.empty()) sim.scene_folders.push_back(options.sim_scene_folder);
-  // A missing or wrong scene is refused before the work folder is made.
+  return sim;
+}
+
+void LoadScenes(const sim::SimDesktopOptions& sim) {
   sim::SceneLibrary scenes(sim.scene_folders);
   for (const std::string& name : {sim.client_scene, sim.launcher_scene}) scenes.Load(name);
+}
+}  // namespace
+
+void CheckSimScenes(const ConsoleOptions& options) {
+  if (options.sim_clients >= 0) LoadScenes(SimOptions(options));
+}
+
+std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
+  sim::SimDesktopOptions sim = SimOptions(options);
+  // A missing or wrong scene is refused before the work folder is made.
+  LoadScenes(sim);
   MakeWorkFolder(options);
   sim.picture_folder = options.sim_folder;
   auto desktop = std::make_unique<sim::SimDesktop>(sim);

@@ -37,6 +37,9 @@ void AddSimOptions(CLI::App& cli, ConsoleOptions& options);
 // starts the clients. Throws sim::SceneError for a missing or wrong scene, OptionError for a
 // work folder that cannot be made.
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options);
+// With --sim, loads the scenes the simulated desktop will play, as MakeSimDesktop does, making
+// nothing: throws sim::SceneError for a missing or wrong one.
+void CheckSimScenes(const ConsoleOptions& options);
 
 // Adds the commands above to the command table.
 void AddSimCommands();
