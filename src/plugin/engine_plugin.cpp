@@ -90,6 +90,9 @@ std::shared_ptr<vision::TemplateLibrary> EnginePlugin::Library() const {
 
 std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::string& pictures,
                                    const std::string& delta, double similarity, int direction) {
+  // Paced first, also when nothing could match: a loop that searches again at once for a picture
+  // that is missing or unreadable would otherwise spin.
+  const WindowHandle window = WindowForSearch();
   const std::optional<vision::ColorDelta> colour_delta = vision::ParseColorDelta(delta);
   if (!colour_delta) return kNotFound;
   const std::vector<vision::TemplatePtr> templates = Library()->GetList(pictures);
@@ -98,7 +101,6 @@ std::string EnginePlugin::FindPicE(int x1, int y1, int x2, int y2, const std::st
   // A frame per call, not per thread: destructors of thread-local objects run after their
   // storage is gone in the Windows runtime's threads, which corrupts the heap as a worker ends.
   vision::Image frame;
-  const WindowHandle window = WindowForSearch();
   const runtime::ComputationOnClock search(GameClock());
   const std::optional<vision::Rect> captured =
       desktop_.Capture(window, Rectangle(x1, y1, x2, y2), frame);
@@ -118,10 +120,10 @@ std::string EnginePlugin::FindStrE(int x1, int y1, int x2, int y2, const std::st
     std::lock_guard lock(mutex_);
     dictionary = dictionaries_[0];
   }
+  const WindowHandle window = WindowForSearch();  // paced first (see FindPicE)
   const std::optional<std::vector<vision::ColorRange>> ranges = vision::ParseColorRanges(colours);
   if (!dictionary || !ranges) return kNotFound;
   vision::Image frame;  // per call (see FindPicE)
-  const WindowHandle window = WindowForSearch();
   const runtime::ComputationOnClock search(GameClock());
   const std::optional<vision::Rect> captured =
       desktop_.Capture(window, Rectangle(x1, y1, x2, y2), frame);

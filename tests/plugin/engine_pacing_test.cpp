@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -89,6 +90,34 @@ TEST_F(EnginePacing, SearchesOfABoundWindowTakeOneNewFrameEach) {
   EXPECT_EQ(captures.back(), 3000);
   for (std::size_t i = 1; i < captures.size(); ++i)
     EXPECT_EQ(captures[i], FrameStartMs(FrameAt(captures[i - 1]) + 1)) << i;
+}
+
+// A search that cannot match anything still takes its frame (a loop that searches again at once
+// for a missing picture would spin otherwise), but captures nothing.
+TEST_F(EnginePacing, SearchesThatCannotMatchTakeTheirFrameToo) {
+  struct Case {
+    const char* name;
+    std::function<std::string(EnginePlugin&)> search;
+  } cases[] = {
+      {"a missing picture",
+       [](EnginePlugin& e) { return e.FindPicE(0, 0, 99, 99, "missing.bmp", "000000", 0.9, 0); }},
+      {"an empty list",
+       [](EnginePlugin& e) { return e.FindPicE(0, 0, 99, 99, "", "000000", 0.9, 0); }},
+      {"a malformed colour delta",
+       [](EnginePlugin& e) { return e.FindPicE(0, 0, 99, 99, "a.bmp", "zz", 0.9, 0); }},
+      {"text without a dictionary",
+       [](EnginePlugin& e) { return e.FindStrE(0, 0, 99, 99, "确定", "ffffff-000000", 0.9); }},
+  };
+  Bind();
+  std::int64_t start = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clock.AdvanceTo(start);  // a frame starts here
+    for (int i = 0; i < 61; ++i) EXPECT_EQ(c.search(engine), "-1|-1|-1");
+    EXPECT_EQ(clock.NowMs(), start + 1000) << "60 more frames";
+    start += 2000;
+  }
+  EXPECT_TRUE(desktop.Captures().empty());
 }
 
 TEST_F(EnginePacing, ASearchWaitsOnlyWhenItsFrameWasSearchedAlready) {
