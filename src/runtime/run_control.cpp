@@ -58,10 +58,12 @@ void StopAllWorkers(const Parts& parts) {
   // The 枪王 and 测试 workers are never force-ended and stop only through their mirrors; a slot
   // of theirs with no handle above (a later press of another button recorded fewer rows) would
   // never be told.
-  for (const ThreadList* list : {&parts.tables.SecondaryThreads, &parts.tables.DroppedSecondaryThreads})
+  const SlotTables& tables = parts.tables;
+  for (const ThreadList* list : {&tables.SecondaryThreads, &tables.DroppedSecondaryThreads})
     for (const ThreadHandlePtr& handle : list->Snapshot()) {
       if (!handle || handle->finished()) continue;
-      if (const int row = TickedRowOf(parts, *handle); row >= 0) WriteStopUnlessStopped(parts, row + 1);
+      const int row = TickedRowOf(parts, *handle);
+      if (row >= 0) WriteStopUnlessStopped(parts, row + 1);
     }
 }
 
