@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "text/text.h"
 #include "ui/console/commands.h"
 #include "ui/console/script.h"
 
@@ -131,6 +132,21 @@ TEST(ParseScript, SkipsCommentsAndBlankLinesAndCountsEveryLine) {
   EXPECT_EQ(commands[0].line, 5);
   EXPECT_EQ(commands[1].line, 6);
   EXPECT_EQ(commands[1].args[1], "a.txt");  // no carriage return kept
+}
+
+// Notepad's "Unicode" saves UTF-16LE after a byte-order mark: such a script reads as its UTF-8.
+TEST(ParseScript, AUtf16ScriptReadsAsItsUtf8) {
+  const std::string utf8 = "# 注释\r\nshow\r\nset 编辑框1 账号.txt\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char16_t unit : text::ToUtf16(utf8)) {
+    utf16 += char(unit & 0xff);
+    utf16 += char(unit >> 8);
+  }
+  const std::vector<Command> commands = ParseScript(utf16, CommandTable());
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[1].line, 3);
+  EXPECT_EQ(commands[1].args[0], "编辑框1");
+  EXPECT_EQ(commands[1].args[1], "账号.txt");
 }
 
 TEST(ParseScript, NamesTheLineOfTheFirstProblem) {

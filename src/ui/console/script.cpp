@@ -193,6 +193,9 @@ Command ParseNested(std::string_view text, int line, const std::vector<CommandSp
 }  // namespace
 
 std::vector<Command> ParseScript(std::string_view script, const std::vector<CommandSpec>& table) {
+  // A script saved as UTF-16LE after its byte-order mark (Notepad's "Unicode") reads as UTF-8.
+  std::string converted;
+  if (script.starts_with("\xFF\xFE")) script = converted = text::FromMarkedOrAnsi(script);
   if (script.substr(0, 3) == "\xEF\xBB\xBF") script.remove_prefix(3);  // a UTF-8 byte-order mark
   std::vector<Command> commands;
   int number = 0;
