@@ -122,6 +122,7 @@ int RunConsole(int argc, char** argv) {
   std::vector<Command> commands;
   try {
     commands = ParseScript(*script, CommandTable());
+    CheckSimCommands(commands, options);
   } catch (const ScriptError& e) {
     out.Error(e.Text());
     return kExitMalformed;

@@ -26,8 +26,12 @@ std::string Hex(std::uint32_t value) {
   return text;
 }
 
+constexpr const char* kSnapshotWithoutFolder =
+    "snapshot: no folder for pictures (give --snapshot DIR)";
+constexpr const char* kKeysWithoutSim = "expect keys: only on the simulated desktop (give --sim N)";
+
 void Snapshot(Session& s, const Command& c) {
-  if (s.snapshot_folder.empty()) s.Fail(c, "snapshot: no folder for pictures (give --snapshot DIR)");
+  if (s.snapshot_folder.empty()) s.Fail(c, kSnapshotWithoutFolder);
   const SnapshotFiles files = WriteSnapshots(s.app.desktop(), s.snapshot_folder, c.arg(0));
   if (!files.failed.empty())
     s.Fail(c, "snapshot " + c.arg(0) + ": cannot write " + files.failed.front());
@@ -77,7 +81,7 @@ void MakeWorkFolder(ConsoleOptions& options) {
 // joined by one space; an empty text for none.
 void ExpectKeys(Session& s, const Command& c) {
   auto* sim = dynamic_cast<sim::SimDesktop*>(&s.app.desktop());
-  if (sim == nullptr) s.Fail(c, "expect keys: only on the simulated desktop (give --sim N)");
+  if (sim == nullptr) s.Fail(c, kKeysWithoutSim);
   const std::vector<platform::ProcessId> clients = ClientProcesses(*sim);
   const int k = c.number(0);
   if (k < 1 || k > static_cast<int>(clients.size()))
@@ -150,6 +154,16 @@ void AddSimCommands() {
     return true;
   }();
   (void)added;
+}
+
+void CheckSimCommands(const std::vector<Command>& commands, const ConsoleOptions& options) {
+  for (const Command& command : commands)
+    for (const Command* c = &command; c != nullptr; c = c->nested.get()) {
+      if (c->spec->name == "snapshot" && options.snapshot_folder.empty())
+        throw ScriptError{c->line, kSnapshotWithoutFolder};
+      if (c->spec->name == "expect keys" && options.sim_clients < 0)
+        throw ScriptError{c->line, kKeysWithoutSim};
+    }
 }
 
 }  // namespace orvo::console

@@ -20,9 +20,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "ui/console/console_options.h"
+#include "ui/console/script.h"
 
 namespace CLI {
 class App;
@@ -43,5 +45,8 @@ void CheckSimScenes(const ConsoleOptions& options);
 
 // Adds the commands above to the command table.
 void AddSimCommands();
+// Refuses, before anything runs, a script whose commands (also under `after`) need an option
+// not given: `snapshot` without --snapshot, `expect keys` without --sim. Throws ScriptError.
+void CheckSimCommands(const std::vector<Command>& commands, const ConsoleOptions& options);
 
 }  // namespace orvo::console
