@@ -361,10 +361,18 @@ Scene ReadScene(const Reader& r, const Json& doc, const std::string& name) {
   return scene;
 }
 
-// The document with the scenes it extends merged under it ("extends" chains, no cycles).
-Json ResolveExtends(const SceneSource& source, const SceneFinder& find,
-                    std::set<std::string>& seen) {
+// A file of a chain of scenes extending one another, with its own document.
+struct ChainFile {
+  std::string file;
+  Json doc;
+};
+
+// The document with the scenes it extends merged under it ("extends" chains, no cycles); each
+// file's own document is appended to `chain`, the extending one first.
+Json ResolveExtends(const SceneSource& source, const SceneFinder& find, std::set<std::string>& seen,
+                    std::vector<ChainFile>& chain) {
   Json doc = ParseJson(source);
+  chain.push_back({source.file, doc});
   if (!doc.is_object() || !doc.contains("extends")) return doc;
   const Reader r(source.file);
   const std::string base_name = r.Text(doc["extends"], Pointer("/extends"));
@@ -375,7 +383,7 @@ Json ResolveExtends(const SceneSource& source, const SceneFinder& find,
            "more than " + std::to_string(kMaxExtends) + " scenes extend one another");
   std::optional<SceneSource> base_source = find ? find(base_name) : std::nullopt;
   if (!base_source) r.Fail(Pointer("/extends"), "unknown scene \"" + base_name + "\"");
-  Json base = ResolveExtends(*base_source, find, seen);
+  Json base = ResolveExtends(*base_source, find, seen, chain);
   doc.erase("extends");
   base.merge_patch(doc);
   return base;
@@ -408,8 +416,28 @@ std::vector<std::string> Scene::Texts() const {
 
 Scene ParseScene(const SceneSource& source, const std::string& name, const SceneFinder& find) {
   std::set<std::string> seen{name};
-  const Json doc = ResolveExtends(source, find, seen);
-  return ReadScene(Reader(source.file), doc, name);
+  std::vector<ChainFile> chain;
+  const Json doc = ResolveExtends(source, find, seen, chain);
+  try {
+    return ReadScene(Reader(source.file), doc, name);
+  } catch (const SceneError& e) {
+    // The merged document is checked; a wrong member that came from a scene extended is that
+    // scene's file's error. The first file of the chain whose own document holds the member
+    // wrote it.
+    if (e.position().empty() || e.position() == "/" || chain.size() < 2) throw;
+    for (const ChainFile& link : chain) {
+      bool holds = false;
+      try {
+        holds = link.doc.contains(Json::json_pointer(e.position()));
+      } catch (const Json::exception&) {
+      }
+      if (holds) {
+        if (link.file == source.file) throw;
+        throw SceneError(link.file, e.position(), e.problem());
+      }
+    }
+    throw;
+  }
 }
 
 SceneLibrary::SceneLibrary(std::vector<std::string> folders) : folders_(std::move(folders)) {}

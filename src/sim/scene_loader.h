@@ -19,8 +19,17 @@ namespace orvo::sim {
 class SceneError : public std::runtime_error {
  public:
   SceneError(const std::string& file, const std::string& position, const std::string& problem)
-      : std::runtime_error(file + ": " + position + ": " + problem) {}
+      : std::runtime_error(file + ": " + position + ": " + problem),
+        position_(position),
+        problem_(problem) {}
   explicit SceneError(const std::string& message) : std::runtime_error(message) {}
+
+  // Where in the file and what, when the error has a position ("" otherwise).
+  const std::string& position() const { return position_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string position_, problem_;
 };
 
 // The text of a scene file by scene name, with the file name used in messages; nullopt when

@@ -149,6 +149,32 @@ TEST(SceneLoader, AVariantChangesItsBaseAndKeepsTheRest) {
   EXPECT_EQ(variant.sprites.size(), 2u);
 }
 
+// The merged scene is what is checked, but a wrong member is the error of the file that wrote it:
+// the nearest of the chain that holds it.
+TEST(SceneLoader, AnErrorInAnExtendedSceneNamesTheFileThatHoldsIt) {
+  const char* const kBadPlace =
+      R"({"start": "a", "sprites": {"s": {"picture": "p.bmp", "at": [1, 2, 3]}}, "states": {"a": {}}})";
+  const SceneFinder find = Finder({{"base", kBadPlace},
+                                   {"middle", R"({"extends": "base", "start": "z"})"},
+                                   {"good", kGood}});
+  struct Case {
+    const char* scene;
+    const char* starts_with;
+  } cases[] = {
+      {R"({"extends": "base"})", "base.json: /sprites/s/at: "},
+      {R"({"extends": "base", "sprites": {"s": {"picture": "q.bmp"}}})",
+       "base.json: /sprites/s/at: "},
+      {R"({"extends": "base", "sprites": {"s": {"at": [1]}}})", "bad.json: /sprites/s/at: "},
+      {R"({"extends": "middle", "start": "a"})", "base.json: /sprites/s/at: "},
+      {R"({"extends": "middle", "sprites": {"s": {"at": [1, 2]}}})", "middle.json: /start: "},
+      {R"({"extends": "good", "states": {"a": {"show": ["x"]}}})", "bad.json: /states/a/show/0: "},
+  };
+  for (const Case& c : cases) {
+    const std::string message = ErrorOf(c.scene, find);
+    EXPECT_EQ(message.rfind(c.starts_with, 0), 0u) << c.scene << "\n" << message;
+  }
+}
+
 TEST(SceneLoader, ACycleOfVariantsIsAnError) {
   const SceneFinder find = Finder({{"x", R"({"extends": "bad"})"}});
   const std::string message = ErrorOf(R"({"extends": "x"})", find);
