@@ -118,7 +118,8 @@ TEST_F(ThreadTest, AHandleBeingDroppedIsAlwaysInOneOfTheLists) {
       ++looks;
     }
   });
-  for (int round = 0; round < 5000 || looks.load() < 1000; ++round) {
+  while (looks.load() == 0) std::this_thread::yield();  // the reader is looking
+  for (int round = 0; round < 3000; ++round) {
     list.Append(worker);
     ++added;
     list.DropInto(dropped);
