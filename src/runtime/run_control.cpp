@@ -27,38 +27,31 @@ int TickedRowOf(const Parts& parts, const ThreadHandle& handle) {
   return row >= 0 && row < parts.form.RowCount() && parts.form.IsTicked(row) ? row : -1;
 }
 
-bool Running(const ThreadHandlePtr& handle) {
-  return handle && !handle->finished() && !handle->closed();
+// Force-ends and closes a worker of a ticked row and tells its row to stop.
+void EndWorker(const Parts& parts, ThreadHandle& handle) {
+  const int row = TickedRowOf(parts, handle);
+  if (row < 0) return;
+  handle.ForceEnd();
+  handle.Close();
+  WriteStopAndMirror(parts, row + 1);
 }
 
 }  // namespace
 
 void StopAllWorkers(const Parts& parts) {
-  for (const ThreadHandlePtr& handle : parts.tables.WorkerThreads.Snapshot()) {
-    if (!handle) continue;
-    // Each thread belongs to the slot it was started for: workers start only for ticked rows,
-    // and support threads are appended as they start, so a handle's place in the list says
-    // nothing about its row.
-    const int row = TickedRowOf(parts, *handle);
-    if (row < 0) continue;
-    handle->ForceEnd();
-    handle->Close();
-    WriteStopAndMirror(parts, row + 1);
-  }
+  const SlotTables& tables = parts.tables;
+  // Each thread belongs to the slot it was started for: workers start only for ticked rows, and
+  // support threads are appended as they start, so a handle's place in the list says nothing
+  // about its row. A handle closed already still has its row told.
+  for (const ThreadHandlePtr& handle : tables.WorkerThreads.Snapshot())
+    if (handle) EndWorker(parts, *handle);
   // Workers of an earlier press or login whose handles a later one dropped: nothing else could
   // ever end them.
-  for (const ThreadHandlePtr& handle : parts.tables.DroppedWorkerThreads.Snapshot()) {
-    if (!Running(handle)) continue;
-    const int row = TickedRowOf(parts, *handle);
-    if (row < 0) continue;
-    handle->ForceEnd();
-    handle->Close();
-    WriteStopAndMirror(parts, row + 1);
-  }
+  for (const ThreadHandlePtr& handle : tables.DroppedWorkerThreads.Snapshot())
+    if (handle && handle->reachable()) EndWorker(parts, *handle);
   // The 枪王 and 测试 workers are never force-ended and stop only through their mirrors; a slot
   // of theirs with no handle above (a later press of another button recorded fewer rows) would
   // never be told.
-  const SlotTables& tables = parts.tables;
   for (const ThreadList* list : {&tables.SecondaryThreads, &tables.DroppedSecondaryThreads})
     for (const ThreadHandlePtr& handle : list->Snapshot()) {
       if (!handle || handle->finished()) continue;

@@ -12,9 +12,9 @@ inline constexpr const char* kStopLoginText = "停止打开";
 // 全部停止 (caption "停止"), on the UI thread. Before any login has bound windows, and while a
 // one-click login runs (in any of its phases), it marks every roster row "停止" (cell, then
 // mirror, under StatusLock); while a start button's press runs it marks so every ticked row not
-// stopped already, and the press starts no further row (start_buttons.h). In every case it starts a thread on
-// StopAllWorkers and returns without waiting for it. Returns that thread's handle (for tests;
-// the button drops it).
+// stopped already, and the press starts no further row (start_buttons.h). In every case it
+// starts a thread on StopAllWorkers and returns without waiting for it. Returns that thread's
+// handle (for tests; the button drops it).
 ThreadHandlePtr StopAll(const Parts& parts);
 
 // The stop thread. Each handle of WorkerThreads, in order, is paired with the slot its thread

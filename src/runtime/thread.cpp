@@ -154,14 +154,14 @@ void ThreadList::Clear() {
 }
 
 void ThreadList::DropInto(ThreadList& dropped) {
-  const auto running = [](const ThreadHandlePtr& h) { return h && !h->finished() && !h->closed(); };
+  const auto reachable = [](const ThreadHandlePtr& h) { return h && h->reachable(); };
   // Under both locks, so that a reader that takes this list and then `dropped` sees every handle
   // in one of them (the stop thread does).
   base::MutexLock dropped_lock(dropped.mutex_);
   base::MutexLock lock(mutex_);
-  std::erase_if(dropped.handles_, [&](const ThreadHandlePtr& h) { return !running(h); });
+  std::erase_if(dropped.handles_, [&](const ThreadHandlePtr& h) { return !reachable(h); });
   for (ThreadHandlePtr& handle : handles_)
-    if (running(handle)) dropped.handles_.push_back(std::move(handle));
+    if (reachable(handle)) dropped.handles_.push_back(std::move(handle));
   handles_.clear();
 }
 

@@ -22,6 +22,8 @@ class ThreadHandle {
   void Close();
   bool closed() const;
   bool finished() const;
+  // Neither finished nor closed: a thread a stop can still end.
+  bool reachable() const { return !finished() && !closed(); }
   int slot() const { return slot_; }
   // For tests and benchmarks only: blocks until the thread has ended.
   void WaitUntilFinished();
@@ -61,9 +63,9 @@ class ThreadList {
   // The i-th handle (0-based), or nullptr past the end.
   ThreadHandlePtr At(std::size_t index) const;
   std::vector<ThreadHandlePtr> Snapshot() const;
-  // Empties the list. The handles of threads still running, neither finished nor closed, go to
-  // `dropped`, whose handles of threads finished or closed since the last drop leave it: it
-  // holds what a stop must still reach. Lock order: `dropped`, then this list.
+  // Empties the list. The reachable handles go to `dropped`, whose handles that are no longer
+  // reachable leave it: it holds what a stop must still reach. Lock order: `dropped`, then this
+  // list.
   void DropInto(ThreadList& dropped);
 
  private:
