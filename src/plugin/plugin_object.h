@@ -4,8 +4,11 @@
 //
 // A slot's object (slot 1..200) acts only while it is bound to a window: unbound, its searches
 // find nothing and its input calls send nothing and answer 0, because an unbound component
-// works in screen coordinates, on whatever the desktop shows. Only a key-up still goes to a
-// component that keeps its binding (see ReleasingInstance). The UI and set-up objects (slot 0)
+// works in screen coordinates, on whatever the desktop shows. A refused search still takes a
+// frame of the clock, as a search of the component would: the loops that search again at once
+// would otherwise spin on a core for every unbound slot (a failed binding, a new login that has
+// not bound its windows yet). Only a key-up still goes to a component that keeps its binding
+// (see ReleasingInstance). The UI and set-up objects (slot 0)
 // are never bound and always work on the screen. SendString with window 0 sends nothing on any
 // object: to the component window 0 means "whatever has the focus".
 
@@ -14,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/clock.h"
+#include "plugin/frame_pacing.h"
 #include "plugin/generic_plugin.h"
 #include "plugin/plugin.h"
 #include "vision/find_result.h"
@@ -73,10 +78,14 @@ class PluginObject final : public GenericPlugin<PluginObject> {
     const std::shared_ptr<Plugin> instance =
         name == "KeyUp" ? ReleasingInstance() : Acts(name) ? ActingInstance() : Instance();
     if (instance) return call(*instance);
+    if (slot_ != 0 && IsSearch(name)) refused_searches_.AwaitNewFrame(runtime::CurrentClock(), 1);
     return failed;
   }
   // Searches and input: what an unbound slot's object does not pass on.
   static bool Acts(std::string_view operation);
+  static bool IsSearch(std::string_view operation) {
+    return operation == "FindPicE" || operation == "FindStrE";
+  }
 
   // The instance for one call: checks for a forced end, then takes a reference so that a
   // concurrent CreatePluginInstance never frees it under a running call.
@@ -96,6 +105,7 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   std::shared_ptr<Plugin> instance_;
   WindowHandle bound_window_ = 0;
   WindowHandle component_window_ = 0;  // the instance's last binding, which Unbind leaves
+  FramePacer refused_searches_;        // one frame per refused search (one pseudo-window)
 };
 
 // A parsed find-result text (one type and one parser for every search: vision/find_result.h).

@@ -1,11 +1,12 @@
 // What a PluginObject passes on to its component: an unbound slot's object neither searches nor
-// sends input, and no object types into window 0.
+// sends input (its refused searches still take a frame each), and no object types into window 0.
 
 #include "plugin/plugin_object.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/clock.h"
 #include "plugin/recording_plugin.h"
 
 namespace orvo::plugin {
@@ -77,6 +78,32 @@ TEST_F(PluginObjectTest, AnUnboundSlotObjectNeitherSearchesNorSendsInput) {
   factory.log()->Clear();
   SearchAndAct(slot_object, kWindow);
   EXPECT_THAT(Calls(3), IsEmpty());
+}
+
+// A loop that searches again at once must not spin on a core while its slot is unbound.
+TEST_F(PluginObjectTest, RefusedSearchesTakeAFrameEachAndRefusedInputNone) {
+  runtime::ManualClock clock;
+  runtime::InstallClock(&clock);
+  clock.AdvanceTo(1000);  // a frame starts here
+  for (int i = 0; i < 61; ++i) {
+    EXPECT_EQ(i % 2 ? slot_object.FindStrE(0, 0, 10, 10, "字", "ffffff-000000", 0.9)
+                    : slot_object.FindPicE(0, 0, 10, 10, "a.bmp", "000000", 0.9, 0),
+              kNotFound);
+  }
+  EXPECT_EQ(clock.NowMs(), 2000) << "the first search takes the current frame, 60 more follow";
+  for (int i = 0; i < 20; ++i) {
+    slot_object.LeftClick();
+    slot_object.KeyPress(13);
+  }
+  EXPECT_EQ(clock.NowMs(), 2000) << "refused input waits for nothing";
+  // Bound, the object waits for nothing of its own: the component paces itself.
+  Bind(slot_object, kWindow);
+  factory.log()->Clear();
+  for (int i = 0; i < 20; ++i) slot_object.FindPicE(0, 0, 10, 10, "a.bmp", "000000", 0.9, 0);
+  for (int i = 0; i < 20; ++i) ui_object.FindPicE(0, 0, 10, 10, "a.bmp", "000000", 0.9, 0);
+  EXPECT_EQ(clock.NowMs(), 2000);
+  EXPECT_THAT(Calls(3), ::testing::SizeIs(20));
+  runtime::InstallClock(nullptr);
 }
 
 TEST_F(PluginObjectTest, TheScreenObjectWorksUnbound) {
