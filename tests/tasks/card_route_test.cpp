@@ -108,6 +108,23 @@ TEST_F(CardRouteTest, TheSignalIsRelayedToEveryWorkerRowStillHoldingIt) {
   EXPECT_EQ(Cell(1), "自动打卡程序关闭");
 }
 
+// Support threads add their handles to the workers' list too: the relay still walks only the
+// roster's rows, one pause each, and so leaves the card within a few pauses.
+TEST_F(CardRouteTest, TheRelayWalksTheRosterOnlyWhateverTheWorkersList) {
+  for (int extra = 0; extra < 17; ++extra) tables.WorkerThreads.Append(Finished(1));
+  SignalOne();
+  SlotOf(2).SetMirror("下一点");
+  Play(2);
+  const auto at = [&](int slot, const std::string& text) {
+    for (const testing::TraceEvent& e : trace.Of(Op::Status, slot))
+      if (e.text == text) return e.at_ms;
+    ADD_FAILURE() << "no " << text << " in row " << slot;
+    return std::int64_t{0};
+  };
+  // Row 2's pause, row 3's and the card's own: at most 3 × 300 ms (20 rows would take 2 000).
+  EXPECT_LE(at(1, "手动停止识别打卡") - at(2, "跳到3点"), 900);
+}
+
 TEST_F(CardRouteTest, EachPassAcknowledgesButNeverOverAStop) {
   std::string before_stop;
   SceneOf(1).At(19999).Do([&] { before_stop = Mirror(1); });

@@ -70,13 +70,5 @@ TEST_F(NextPointTest, EveryTickedWorkerRowSignalledAndNothingAfterThem) {
   }
 }
 
-TEST_F(NextPointTest, MoreWorkersThanRowsWalkTheRosterOnly) {
-  TickOnly({1, 2, 3, 4, 5});
-  Workers(8);  // support threads added their handles
-  Signal(1);
-  EXPECT_EQ(Mirror(5), "下一点");
-  EXPECT_EQ(tables.SlotStatus.Get(5), "");  // slot 6 has no row
-}
-
 }  // namespace
 }  // namespace orvo::tasks::combat
