@@ -253,9 +253,13 @@ TEST_F(CaptureTravelTest, AStepCalledForAStoppedSlotWritesNothing) {
     const char* name;
     runtime::SlotRoutine step;
     int slot;
+    // The usher goes after the look that finds it at the head of its step: the next look
+    // misses, which is where the step says "进密室".
+    bool usher_leaves = false;
   } steps[] = {
       {"FlyToSecretRoom", FlyToSecretRoom, 1},
       {"EnterSecretRoom", EnterSecretRoom, 2},
+      {"EnterSecretRoom, the usher gone", EnterSecretRoom, 5, true},
       {"GoToTotem", GoToTotem, 17},
       {"GoToGeneral", GoToGeneral, 3},
       {"LeaveSecretRoom", LeaveSecretRoom, 4},
@@ -266,6 +270,8 @@ TEST_F(CaptureTravelTest, AStepCalledForAStoppedSlotWritesNothing) {
     BuildSecretRoomWorld(SceneOf(step.slot), step.step == EnterSecretRoom
                                                  ? Whereabouts::Carpet
                                                  : Whereabouts::SecretRoom);
+    if (step.usher_leaves)
+      SceneOf(step.slot).OnSearch("密室传送者头像.bmp").Once().Hide("密室传送者头像.bmp");
     StopSlot(step.slot);
     trace.Clear();
     runtime::Slot s = SlotOf(step.slot);
