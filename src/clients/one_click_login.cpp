@@ -1,5 +1,6 @@
 #include "clients/one_click_login.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "clients/login.h"
@@ -42,6 +43,20 @@ class LoginRun {
   runtime::SlotTables& tables_;
 };
 
+// Whether 全部停止 was pressed since this was made. The stop marks every row, but a mark does not
+// always last: a worker of an earlier press may write its closing text after it, and the stop
+// thread then copies that text into the mirror.
+class StopSince {
+ public:
+  explicit StopSince(const runtime::SlotTables& tables)
+      : tables_(tables), stops_(tables.StopCount()) {}
+  bool operator()() const { return tables_.StopCount() != stops_; }
+
+ private:
+  const runtime::SlotTables& tables_;
+  const std::uint64_t stops_;
+};
+
 // Binding as the game needs it: background capture, mouse locked to the window, plain keys.
 int BindSlot(const runtime::Slot& s, plugin::WindowHandle window) {
   return s.plugin().BindWindowEx(
@@ -56,9 +71,10 @@ int BindSlot(const runtime::Slot& s, plugin::WindowHandle window) {
 void LaunchClient(const runtime::Parts& parts, int slot) {
   const runtime::Slot s(parts, slot);
   plugin::PluginObject& ui = *parts.tables.UiPlugin;
+  const StopSince stopped(parts.tables);
   RunProgram(parts.desktop, s.Text("编辑框2"));
   // The clicks land on fixed points of the launcher, not on the found images.
-  while (!s.Stopped()) {
+  while (!s.Stopped() && !stopped()) {
     if (ParseFindResult(ui.FindPicE(kLauncherX1, kLauncherY1, kLauncherX2, kLauncherY2,
                                     kLauncherButton, kLauncherDelta, 0.9, 0))
             .found()) {
@@ -107,6 +123,7 @@ void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons) {
 void OneClickLogin(const runtime::Parts& parts) {
   runtime::SlotTables& tables = parts.tables;
   const LoginRun run(tables);
+  const StopSince stopped(tables);
 
   parts.form.ClearRows();
   roster::LoadAccountFile(parts);
@@ -121,7 +138,7 @@ void OneClickLogin(const runtime::Parts& parts) {
   // Launch phase: one launcher per missing client, for the first slots.
   const int missing = rows - static_cast<int>(tables.ClientProcesses.Count());
   for (int slot = 1; slot <= missing; ++slot) {
-    if (runtime::Status(parts, slot) == runtime::kStopText) return;
+    if (runtime::Status(parts, slot) == runtime::kStopText || stopped()) return;
     LaunchClient(parts, slot);
   }
   WaitMs(200);
@@ -146,13 +163,14 @@ void OneClickLogin(const runtime::Parts& parts) {
     const bool bound_now = BindSlot(s, window) == 1;
     if (bound_now) bound[static_cast<std::size_t>(slot)] = window;
     s.StatusAlways(bound_now ? "成功" : "失败");
-    if (s.Stopped()) return;
+    if (s.Stopped() || stopped()) return;
   }
 
   // Every row gets a login worker, ticked or not; each takes the window bound for it now and
-  // types into no other, whatever later runs do to SlotWindows.
+  // types into no other, whatever later runs do to SlotWindows. After a stop no further one
+  // starts: its row's mark may have been lifted already.
   tables.DropHandles(tables.WorkerThreads);
-  for (int slot = 1; slot <= rows; ++slot) {
+  for (int slot = 1; slot <= rows && !stopped(); ++slot) {
     const plugin::WindowHandle window = bound[static_cast<std::size_t>(slot)];
     tables.WorkerThreads.Append(
         runtime::StartThread(

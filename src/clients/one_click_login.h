@@ -10,7 +10,8 @@ namespace orvo::clients {
 // Click handler of 一键登录 (UI thread).
 void OneClickLogin(const runtime::Parts& parts);
 
-// Starts one launcher and clicks it through until its account screen shows, or the slot stops.
+// Starts one launcher and clicks it through until its account screen shows, or the slot stops,
+// or 全部停止 is pressed.
 void LaunchClient(const runtime::Parts& parts, int slot);
 
 // Clicks the game's taskbar buttons from left to right, at most `max_buttons` of them.

@@ -214,6 +214,30 @@ TEST_F(OneClickLoginTest, AStopDuringTheLaunchPhaseEndsItBeforeTheNextSlot) {
   EXPECT_THAT(Binds(), IsEmpty());
 }
 
+// The stop's marks may not last: a worker of an earlier press writes its closing text as it
+// leaves, and the stop thread copies that cell into the mirror. The handler ends all the same.
+TEST_F(OneClickLoginTest, AStopEndsTheLaunchPhaseThoughAWorkerLiftsItsMark) {
+  WriteAccounts(3);
+  scripted.AddClient(101, 501);  // two launchers to start, the second never
+  form.SetText("编辑框2", R"(C:\game\launcher.exe)");
+  const std::int64_t stop_at = Now() + 30'000;
+  SceneOf(0).At(stop_at).Do([this] {
+    runtime::StopAll(scripted_context)->WaitUntilFinished();
+    runtime::WriteStatusAndMirror(scripted_context, 1, "已经打完");
+  });
+  // Only a second stop would end a handler that missed the first.
+  SceneOf(0).At(stop_at + 60'000).Do([this] { runtime::StopAll(scripted_context); });
+
+  OneClickLogin(scripted_context);
+
+  EXPECT_LT(Now(), stop_at + 60'000);
+  for (const testing::TraceEvent& e : trace.Of(testing::Op::Find, 0))
+    EXPECT_LE(e.at_ms, stop_at + 500) << e.text;
+  EXPECT_EQ(scripted.started().size(), 1u);
+  EXPECT_THAT(Binds(), IsEmpty());
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+}
+
 TEST_F(OneClickLoginTest, AnEarlierStopEndsTheBindingAfterSlotOne) {
   WriteAccounts(3);
   for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
@@ -247,8 +271,8 @@ TEST_F(OneClickLoginTest, AStopDuringTheBindingPhaseStopsEveryRow) {
 }
 
 // 全部停止 pressed while the login workers are being started: the workers already running are
-// ended, and those started after the stop return at their first test.
-TEST_F(OneClickLoginTest, WorkersStartedAfterAStopDoNothing) {
+// ended, and no further one starts.
+TEST_F(OneClickLoginTest, NoWorkerStartsAfterAStop) {
   WriteAccounts(3);
   for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
   // The workers start when the last slot is bound, 50 ms apart: the stop comes between the
@@ -258,9 +282,9 @@ TEST_F(OneClickLoginTest, WorkersStartedAfterAStopDoNothing) {
   OneClickLogin(scripted_context);
 
   ASSERT_TRUE(stop_pressed_);
-  ASSERT_EQ(tables.WorkerThreads.Count(), 3u);
-  const runtime::ThreadHandlePtr third = tables.WorkerThreads.At(2);
-  EXPECT_TRUE(FinishesInRealTime(*third));
+  ASSERT_EQ(tables.WorkerThreads.Count(), 2u);
+  for (const runtime::ThreadHandlePtr& worker : tables.WorkerThreads.Snapshot())
+    EXPECT_TRUE(FinishesInRealTime(*worker));
   EXPECT_THAT(trace.Lines(3, {testing::Op::Find, testing::Op::LeftClick, testing::Op::Type}),
               IsEmpty());
   for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
