@@ -110,6 +110,7 @@ void QuestLine(testing::Scene& s, const Variant& v = {}) {
 }
 
 const std::vector<std::string> kFlight = {"蜻蜓x=900蜻蜓y=600"};
+constexpr Point kDragonflyAt{900, 600};
 
 std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
@@ -167,12 +168,13 @@ class PhoenixCityTest : public testing::ScriptTest {
   static bool TrackerMove(const TraceEvent& e) {
     return e.op == Op::Move && e.point == kTaskTracker;
   }
-  int TrackerClicksAfter(int slot, std::int64_t ms) {
+  int ClicksAfter(int slot, std::int64_t ms, Point at) {
     int clicks = 0;
     for (const TraceEvent& e : trace.Of(Op::LeftClick, slot))
-      if (e.at_ms >= ms && e.point == kTaskTracker) ++clicks;
+      if (e.at_ms >= ms && e.point == at) ++clicks;
     return clicks;
   }
+  int TrackerClicksAfter(int slot, std::int64_t ms) { return ClicksAfter(slot, ms, kTaskTracker); }
 };
 
 // Run alone through "凤凰城任务合集": the task tracker first, then the eight chapters' texts in
@@ -241,19 +243,25 @@ TEST_F(PhoenixCityTest, AMissingDragonflyInThePoachingChapterStartsItsPassAgain)
 
 // Where the quest line stops coming: the chapter searches until the slot is stopped. In the
 // fox hunt, its report and the companion chapter the stop ends the chapter and the chapters
-// after it still run until their first stop test (the tracker is clicked on the way); in every
-// other chapter it ends the collection at once. The driver's closing text follows.
+// after it still run until their first stop test (the tracker is clicked on the way; the second
+// staff choice tests it before its flight); in every other chapter it ends the collection at
+// once. The driver's closing text follows.
 TEST_F(PhoenixCityTest, AStopInEachChapter) {
   struct Case {
     int chapter;
     Variant quests;
     const char* awaited;  // the dialogue the chapter waits for in vain
     int tracker_clicks_after_stop;
+    int flights_after_stop;  // the fox hunt's leaving sequence flies twice; later chapters never
   } cases[] = {
-      {1, {.never = kLeave}, kLeave, 0},         {2, {.never = kTraining}, kTraining, 0},
-      {3, {.never = kMrWen}, kMrWen, 7},         {4, {.never = kTaught}, kTaught, 3},
-      {5, {.never = kCompanion}, kCompanion, 1}, {6, {.staff_once = true}, kStaff, 0},
-      {7, {.never = kPoaching}, kPoaching, 0},   {8, {.never = kCelebration}, kCelebration, 0},
+      {1, {.never = kLeave}, kLeave, 0, 0},
+      {2, {.never = kTraining}, kTraining, 0, 0},
+      {3, {.never = kMrWen}, kMrWen, 6, 2},
+      {4, {.never = kTaught}, kTaught, 2, 0},
+      {5, {.never = kCompanion}, kCompanion, 0, 0},
+      {6, {.staff_once = true}, kStaff, 0, 0},
+      {7, {.never = kPoaching}, kPoaching, 0, 0},
+      {8, {.never = kCelebration}, kCelebration, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("chapter " + std::to_string(c.chapter));
@@ -279,6 +287,7 @@ TEST_F(PhoenixCityTest, AStopInEachChapter) {
     EXPECT_EQ(statuses[statuses.size() - 2], "停止");
     EXPECT_EQ(statuses.back(), "测试完成");
     EXPECT_EQ(TrackerClicksAfter(slot, stopped_at), c.tracker_clicks_after_stop);
+    EXPECT_EQ(ClicksAfter(slot, stopped_at, kDragonflyAt), c.flights_after_stop);
   }
 }
 

@@ -211,10 +211,12 @@ void CompanionAndDiligence(Slot& s) {
 }
 
 // Chapter 6, the second staff choice, from its dragonfly flight until the cell reads the
-// answer's status.
+// answer's status. A pass starts with the flight, so a stopped slot (a stop that ended chapter 3,
+// 4 or 5) does not fly.
 Chapter SecondStaff(Slot& s) {
   constexpr const char kAnswered[] = "已经点击过奖了";
   do {
+    if (s.Stopped()) return Chapter::Stopped;
     Fly(s, "已经点击蜻蜓第4次找吕飞烟汇报");
     TB1(s);
     W1000(s);
