@@ -15,6 +15,9 @@
 #include "clients/login.h"
 #include "runtime/run_control.h"
 #include "runtime/screen_actions.h"
+#include "runtime/stop_protocol.h"
+#include "runtime/thread.h"
+#include "runtime/wait.h"
 #include "support/script_test.h"
 #include "support/temp_folder.h"
 #include "text/text.h"
@@ -343,6 +346,33 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
   EXPECT_EQ(Cell(1), "开始运行");
   EXPECT_EQ(Cell(2), "未绑定");
   EXPECT_EQ(Cell(3), "开始运行");
+}
+
+// 全部停止 pressed in the wait of the first row's mark: the 枪王 workers of the later rows stop
+// only through their mirrors, and the handler must not mark those again.
+TEST_F(OneClickLoginTest, AStopDuringCloseAllClientsStaysForTheRowsAfterIt) {
+  AddRows(3);
+  tables.ClientProcesses.Replace({101, 102, 103});
+  BindWindows(3);
+  std::vector<runtime::ThreadHandlePtr> capture_workers;
+  for (int slot = 1; slot <= 3; ++slot) {
+    runtime::WriteStatusAndMirror(scripted_context, slot, "开始运行");
+    capture_workers.push_back(runtime::StartThread(
+        [this](int number) {
+          while (!SlotOf(number).Stopped()) runtime::WaitMs(100);
+        },
+        slot));
+    tables.SecondaryThreads.Append(capture_workers.back());
+  }
+  SceneOf(0).At(Now() + 5).Do([this] { runtime::StopAll(scripted_context)->WaitUntilFinished(); });
+
+  CloseAllClients(scripted_context);
+
+  EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 102u, 103u)) << "the clients still end";
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
+  for (int slot = 1; slot <= 3; ++slot) StopSlot(slot);  // the workers end either way
+  for (const runtime::ThreadHandlePtr& worker : capture_workers)
+    while (!worker->finished()) clock.Advance(100);
 }
 
 TEST_F(OneClickLoginTest, HousekeepingDoesNothingBeforeTheFirstLogin) {
