@@ -21,19 +21,29 @@ ThreadHandlePtr StopAll(const Parts& parts) {
 
 namespace {
 
-// The row of the slot a thread was started for, when that row is ticked; else -1.
-int TickedRowOf(const Parts& parts, const ThreadHandle& handle) {
+// The row a stop reaches for a thread started for a slot: the slot's row when it is ticked, and
+// also when the roster has no such row any more (a shorter account file was loaded while the
+// thread ran: nobody can tick the row, and no stop could ever reach the thread otherwise); else
+// -1.
+int RowToStop(const Parts& parts, const ThreadHandle& handle) {
   const int row = handle.slot() - 1;
-  return row >= 0 && row < parts.form.RowCount() && parts.form.IsTicked(row) ? row : -1;
+  if (row < 0 || row >= kSlotCount) return -1;
+  if (row >= parts.form.RowCount()) return row;
+  return parts.form.IsTicked(row) ? row : -1;
 }
 
-// Force-ends and closes a worker of a ticked row and tells its row to stop.
+// Force-ends and closes a worker the stop reaches and tells its row to stop.
 void EndWorker(const Parts& parts, ThreadHandle& handle) {
-  const int row = TickedRowOf(parts, handle);
+  const int row = RowToStop(parts, handle);
   if (row < 0) return;
   handle.ForceEnd();
   handle.Close();
-  WriteStopAndMirror(parts, row + 1);
+  // A row past the roster has no cell to copy into its mirror: the mirror is told directly.
+  if (row < parts.form.RowCount()) {
+    WriteStopAndMirror(parts, row + 1);
+  } else {
+    WriteStopUnlessStopped(parts, row + 1);
+  }
 }
 
 }  // namespace
@@ -55,7 +65,7 @@ void StopAllWorkers(const Parts& parts) {
   for (const ThreadList* list : {&tables.SecondaryThreads, &tables.DroppedSecondaryThreads})
     for (const ThreadHandlePtr& handle : list->Snapshot()) {
       if (!handle || handle->finished()) continue;
-      const int row = TickedRowOf(parts, *handle);
+      const int row = RowToStop(parts, *handle);
       if (row >= 0) WriteStopUnlessStopped(parts, row + 1);
     }
 }

@@ -25,6 +25,9 @@ ThreadHandlePtr StopAll(const Parts& parts);
 // a later press or login dropped from WorkerThreads are ended the same way, by their own slots.
 // Then each running thread of SecondaryThreads, or dropped from it, whose row is ticked has its
 // row told to stop, unless its mirror already reads "停止"; those threads are never force-ended.
+// A thread whose slot has no roster row any more (a shorter account file was loaded while it ran)
+// counts as ticked: nobody could tick its row, and nothing else would ever stop it; its mirror
+// gets "停止" directly, as there is no cell to copy.
 void StopAllWorkers(const Parts& parts);
 
 // 停止登录: "停止打开" into every status cell whose mirror is not "停止". No mirror changes, so no

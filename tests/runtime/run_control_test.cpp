@@ -168,6 +168,35 @@ TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
   ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
 }
 
+// A shorter account file was loaded while slots 4 and 5 ran: their rows are gone, nobody can
+// tick them, and the stop still reaches their threads.
+TEST_F(RunControlTest, ThreadsOfSlotsPastTheRosterAreStoppedToo) {
+  AddRows(5);
+  BindWindows(5);
+  for (int slot = 1; slot <= 5; ++slot) WriteStatusAndMirror(context, slot, "开始运行");
+  const ThreadHandlePtr recorded = SleepingWorker(4);
+  tables.WorkerThreads.Append(recorded);
+  const ThreadHandlePtr dropped = SleepingWorker(5);
+  tables.WorkerThreads.Append(dropped);
+  tables.DropHandles(tables.WorkerThreads);
+  const ThreadHandlePtr secondary = SleepingWorker(5);
+  tables.SecondaryThreads.Append(secondary);
+  WaitForSleepers(3);
+  form.ClearRows();
+  AddRows(3);
+  TickOnly({1});
+
+  StopAllWorkers(context);
+
+  EXPECT_TRUE(recorded->closed());
+  EXPECT_TRUE(dropped->closed());
+  EXPECT_FALSE(secondary->closed()) << "never force-ended";
+  EXPECT_EQ(Mirror(4), "停止");
+  EXPECT_EQ(Mirror(5), "停止");
+  clock.Advance(120000);
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
 // A press or a login drops the handles of the workers before it, which run on: the stop still
 // ends those of ticked rows, each with its own slot, and leaves those of unticked rows running.
 TEST_F(RunControlTest, WorkersWhoseHandlesALaterPressDroppedAreEndedToo) {
