@@ -85,6 +85,36 @@ TEST_F(DesktopTest, ListsTheWindowsWithThreadClassTitleAndRootOwner) {
   EXPECT_NE(main->thread_id, GetCurrentThreadId());
 }
 
+// Reading the titles sends no message: a window of this process answers WM_GETTEXT only when its
+// thread gets to it, and the component's threads own windows while they are busy.
+int text_messages = 0;
+LRESULT CALLBACK CountingTextMessages(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_GETTEXT || message == WM_GETTEXTLENGTH) ++text_messages;
+  return DefWindowProcW(window, message, w, l);
+}
+
+TEST(Win32DesktopTest, ReadsTitlesWithoutAskingTheirWindows) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = CountingTextMessages;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"OrvoTitleProbe";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(0, L"OrvoTitleProbe", L"探针 probe", WS_OVERLAPPEDWINDOW, 0, 0,
+                                100, 100, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  const plugin::WindowHandle handle = platform::win32::ToWindowHandle(window);
+  text_messages = 0;
+  Win32Desktop desktop;
+  const auto windows = desktop.TopLevelWindows();
+  const auto probe = std::find_if(windows.begin(), windows.end(),
+                                  [&](const platform::WindowInfo& w) { return w.handle == handle; });
+  ASSERT_NE(probe, windows.end());
+  EXPECT_EQ(probe->title, "探针 probe");
+  EXPECT_EQ(desktop.WindowTitle(handle), "探针 probe");
+  EXPECT_EQ(text_messages, 0);
+  DestroyWindow(window);
+}
+
 TEST_F(DesktopTest, SetsAndReadsTitlesIncludingChinese) {
   const plugin::WindowHandle window = MainWindow();
   for (const std::string title : {"12", "窗口七", ""}) {

@@ -14,10 +14,18 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
+// The text the window keeps, read without a message: GetWindowText sends WM_GETTEXT to a window
+// of this process and waits for its thread, and the component's apartment threads own windows
+// (COM's own among them) while they are busy with a slot's calls for as long as those take.
 std::string TitleOf(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
-  const int copied = GetWindowTextW(window, title.data(), length + 1);
+  std::wstring title(256, L'\0');
+  int copied = 0;
+  while (true) {
+    const int room = static_cast<int>(title.size());
+    copied = InternalGetWindowText(window, title.data(), room);
+    if (copied < room - 1 || room >= 32768) break;
+    title.resize(title.size() * 2);  // it may have been cut short
+  }
   title.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return Narrow(title);
 }
@@ -32,7 +40,7 @@ std::string ClassOf(HWND window) {
 
 std::vector<WindowInfo> Win32Desktop::TopLevelWindows() {
   // The handles are collected first and described after, so that no callback of EnumWindows
-  // ever waits on another window's thread (GetWindowText can, for a hung window of ours).
+  // ever does more than collect.
   std::vector<HWND> handles;
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&handles));
   std::vector<WindowInfo> windows;
