@@ -106,8 +106,9 @@ TEST(Win32DesktopTest, ReadsTitlesWithoutAskingTheirWindows) {
   text_messages = 0;
   Win32Desktop desktop;
   const auto windows = desktop.TopLevelWindows();
-  const auto probe = std::find_if(windows.begin(), windows.end(),
-                                  [&](const platform::WindowInfo& w) { return w.handle == handle; });
+  const auto probe = std::find_if(windows.begin(), windows.end(), [&](const auto& w) {
+    return w.handle == handle;
+  });
   ASSERT_NE(probe, windows.end());
   EXPECT_EQ(probe->title, "探针 probe");
   EXPECT_EQ(desktop.WindowTitle(handle), "探针 probe");
