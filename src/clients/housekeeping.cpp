@@ -1,6 +1,5 @@
 #include "clients/housekeeping.h"
 
-#include <cstdint>
 #include <string>
 
 #include "runtime/marks.h"
@@ -10,14 +9,13 @@ namespace orvo::clients {
 void CloseAllClients(const runtime::Parts& parts) {
   const std::vector<std::uint32_t> processes = parts.tables.ClientProcesses.Snapshot();
   const std::size_t count = parts.tables.SlotWindows.Count();
-  // 全部停止 can come in during a mark's wait. Its "停止" must stay for the threads that stop
-  // only through their mirrors (the 枪王 workers), so the rows after it are not marked again;
-  // their clients are still ended, as asked.
-  const std::uint64_t stops = parts.tables.StopCount();
+  // A "停止" must stay for the threads that stop only through their mirrors (the 枪王 workers
+  // may be seconds from their next test), so a row stopped already is not marked, also when the
+  // stop came in during an earlier row's mark. Its client is still ended, as asked.
   for (std::size_t i = 0; i < count; ++i) {
     const int slot = static_cast<int>(i) + 1;
     if (!parts.form.IsTicked(slot - 1)) continue;
-    if (parts.tables.StopCount() == stops) runtime::MarkSlotStarted(parts, slot);
+    if (!parts.tables.SlotStatus.IsStopped(slot - 1)) runtime::MarkSlotStarted(parts, slot);
     if (i < processes.size()) TerminateClient(parts.desktop, processes[i]);
   }
 }

@@ -348,31 +348,46 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
   EXPECT_EQ(Cell(3), "开始运行");
 }
 
-// 全部停止 pressed in the wait of the first row's mark: the 枪王 workers of the later rows stop
-// only through their mirrors, and the handler must not mark those again.
-TEST_F(OneClickLoginTest, AStopDuringCloseAllClientsStaysForTheRowsAfterIt) {
-  AddRows(3);
-  tables.ClientProcesses.Replace({101, 102, 103});
-  BindWindows(3);
-  std::vector<runtime::ThreadHandlePtr> capture_workers;
-  for (int slot = 1; slot <= 3; ++slot) {
-    runtime::WriteStatusAndMirror(scripted_context, slot, "开始运行");
-    capture_workers.push_back(runtime::StartThread(
-        [this](int number) {
-          while (!SlotOf(number).Stopped()) runtime::WaitMs(100);
-        },
-        slot));
-    tables.SecondaryThreads.Append(capture_workers.back());
+// The 枪王 workers stop only through their mirrors, and may be seconds from their next test: a
+// stop pressed just before 关所有游戏, or in the wait of its first mark, stays for every row.
+TEST_F(OneClickLoginTest, AStopBeforeOrDuringCloseAllClientsStays) {
+  for (const bool during : {false, true}) {
+    SCOPED_TRACE(during ? "during" : "before");
+    form.ClearRows();
+    AddRows(3);
+    tables.ClientProcesses.Replace({101, 102, 103});
+    BindWindows(3);
+    std::vector<runtime::ThreadHandlePtr> capture_workers;
+    for (int slot = 1; slot <= 3; ++slot) {
+      runtime::WriteStatusAndMirror(scripted_context, slot, "开始运行");
+      capture_workers.push_back(runtime::StartThread(
+          [this](int number) {
+            while (!SlotOf(number).Stopped()) runtime::WaitMs(100);
+          },
+          slot));
+      tables.SecondaryThreads.Append(capture_workers.back());
+    }
+    const auto stop = [this] { runtime::StopAll(scripted_context)->WaitUntilFinished(); };
+    if (during) {
+      SceneOf(0).At(Now() + 5).Do(stop);
+    } else {
+      stop();
+    }
+    const std::size_t terminated_before = scripted.terminated().size();
+
+    CloseAllClients(scripted_context);
+
+    const std::vector<platform::ProcessId> terminated = scripted.terminated();
+    EXPECT_THAT(std::vector<platform::ProcessId>(terminated.begin() + terminated_before,
+                                                 terminated.end()),
+                ElementsAre(101u, 102u, 103u))
+        << "the clients still end";
+    for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
+    for (int slot = 1; slot <= 3; ++slot) StopSlot(slot);  // the workers end either way
+    for (const runtime::ThreadHandlePtr& worker : capture_workers)
+      while (!worker->finished()) clock.Advance(100);
+    tables.SecondaryThreads.Clear();
   }
-  SceneOf(0).At(Now() + 5).Do([this] { runtime::StopAll(scripted_context)->WaitUntilFinished(); });
-
-  CloseAllClients(scripted_context);
-
-  EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 102u, 103u)) << "the clients still end";
-  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
-  for (int slot = 1; slot <= 3; ++slot) StopSlot(slot);  // the workers end either way
-  for (const runtime::ThreadHandlePtr& worker : capture_workers)
-    while (!worker->finished()) clock.Advance(100);
 }
 
 TEST_F(OneClickLoginTest, HousekeepingDoesNothingBeforeTheFirstLogin) {
