@@ -168,18 +168,18 @@ TEST_F(RunControlTest, SecondaryWorkersAreToldToStopAndNeverEnded) {
   ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
 }
 
-// A shorter account file was loaded while slots 4 and 5 ran: their rows are gone, nobody can
+// A shorter account file was loaded while slots 4 to 6 ran: their rows are gone, nobody can
 // tick them, and the stop still reaches their threads.
 TEST_F(RunControlTest, ThreadsOfSlotsPastTheRosterAreStoppedToo) {
-  AddRows(5);
-  BindWindows(5);
-  for (int slot = 1; slot <= 5; ++slot) WriteStatusAndMirror(context, slot, "开始运行");
-  const ThreadHandlePtr recorded = SleepingWorker(4);
-  tables.WorkerThreads.Append(recorded);
+  AddRows(6);
+  BindWindows(6);
+  for (int slot = 1; slot <= 6; ++slot) WriteStatusAndMirror(context, slot, "开始运行");
   const ThreadHandlePtr dropped = SleepingWorker(5);
   tables.WorkerThreads.Append(dropped);
   tables.DropHandles(tables.WorkerThreads);
-  const ThreadHandlePtr secondary = SleepingWorker(5);
+  const ThreadHandlePtr recorded = SleepingWorker(4);
+  tables.WorkerThreads.Append(recorded);
+  const ThreadHandlePtr secondary = SleepingWorker(6);  // slot 6 has no other thread
   tables.SecondaryThreads.Append(secondary);
   WaitForSleepers(3);
   form.ClearRows();
@@ -193,6 +193,7 @@ TEST_F(RunControlTest, ThreadsOfSlotsPastTheRosterAreStoppedToo) {
   EXPECT_FALSE(secondary->closed()) << "never force-ended";
   EXPECT_EQ(Mirror(4), "停止");
   EXPECT_EQ(Mirror(5), "停止");
+  EXPECT_EQ(Mirror(6), "停止");
   clock.Advance(120000);
   ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
 }
