@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -109,9 +110,10 @@ class OneClickLoginTest : public testing::ScriptTest {
   }
 
   // Presses 全部停止 (on the UI thread, inside the handler's wait) `ms` after the slot's status
-  // cell first reads `text`.
-  void PressStopAfter(int slot, std::string text, std::int64_t ms) {
-    stop_trigger_ = {slot - 1, std::move(text), ms};
+  // cell first reads `text`; `then` runs once the stop thread is done.
+  void PressStopAfter(int slot, std::string text, std::int64_t ms,
+                      std::function<void()> then = nullptr) {
+    stop_trigger_ = {slot - 1, std::move(text), ms, std::move(then)};
     form.AddObserver(&stop_trigger_observer_);
   }
 
@@ -126,6 +128,7 @@ class OneClickLoginTest : public testing::ScriptTest {
     int row = -1;
     std::string text;
     std::int64_t delay_ms = 0;
+    std::function<void()> then;
   };
   class StopTriggerObserver : public ui::FormObserver {
    public:
@@ -139,6 +142,7 @@ class OneClickLoginTest : public testing::ScriptTest {
           // The stop thread has done its work before the handler goes on, as it has in real
           // time while the handler waits.
           runtime::StopAll(test_.scripted_context)->WaitUntilFinished();
+          if (test_.stop_trigger_.then) test_.stop_trigger_.then();
         });
       }
     }
@@ -238,6 +242,43 @@ TEST_F(OneClickLoginTest, AStopEndsTheLaunchPhaseThoughAWorkerLiftsItsMark) {
     EXPECT_LE(e.at_ms, stop_at + 500) << e.text;
   EXPECT_EQ(scripted.started().size(), 1u);
   EXPECT_THAT(Binds(), IsEmpty());
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+}
+
+// The same after a launch that ended: the stop comes in its last waits, after its loop's last
+// test, and the next row's mark is lifted. The phase starts no further launcher.
+TEST_F(OneClickLoginTest, AStopAtTheEndOfALaunchEndsThePhaseThoughTheNextMarkIsLifted) {
+  WriteAccounts(3);
+  scripted.AddClient(101, 501);
+  form.SetText("编辑框2", R"(C:\game\launcher.exe)");
+  testing::Scene& screen = SceneOf(0);
+  screen.Add("陆.bmp", 1300, 700);
+  screen.Add("密码陆.bmp", 1130, 440).Hidden();
+  screen.OnClickIn({1470, 700, 1490, 730}).Show("密码陆.bmp");
+  screen.OnClickIn({1356, 119, 1356, 119}).Once().After(100).Do([this] {
+    runtime::StopAll(scripted_context)->WaitUntilFinished();
+    runtime::WriteStatusAndMirror(scripted_context, 2, "已经打完");
+  });
+
+  OneClickLogin(scripted_context);
+
+  EXPECT_EQ(scripted.started().size(), 1u);
+  EXPECT_THAT(Binds(), IsEmpty());
+}
+
+// And in the binding phase: the stop comes before slot 2's binding and its mark is lifted; the
+// phase ends after that slot, as it would at a mark that lasted.
+TEST_F(OneClickLoginTest, AStopInTheBindingPhaseEndsItThoughTheMarkIsLifted) {
+  WriteAccounts(3);
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  PressStopAfter(1, "成功", 100, [this] {
+    runtime::WriteStatusAndMirror(scripted_context, 2, "已经打完");
+  });
+
+  OneClickLogin(scripted_context);
+
+  ASSERT_TRUE(stop_pressed_);
+  EXPECT_THAT(Binds(), ElementsAre("1", "2"));
   EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
 }
 
