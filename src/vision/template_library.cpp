@@ -101,14 +101,21 @@ TemplateLibrary::Entry TemplateLibrary::Load(std::string_view name,
         return entry;
       }
     }
-    std::error_code error;
-    const auto time = fs::last_write_time(resolved.deepest_folder, error);
-    entry.watched.emplace_back(resolved.deepest_folder, error ? fs::file_time_type{} : time);
-    // A time that cannot be read proves nothing either.
-    if (error || time > fs::file_time_type::clock::now() - std::chrono::seconds(2))
-      entry.too_recent = true;
+    Watch(entry, resolved.deepest_folder);
+    // A file that is there but cannot be read may be half saved: saving over it in place
+    // changes the file's time, not its folder's.
+    if (resolved.file) Watch(entry, *resolved.file);
   }
   return entry;
+}
+
+void TemplateLibrary::Watch(Entry& miss, const fs::path& path) {
+  std::error_code error;
+  const auto time = fs::last_write_time(path, error);
+  miss.watched.emplace_back(path, error ? fs::file_time_type{} : time);
+  // A time that cannot be read proves nothing either.
+  if (error || time > fs::file_time_type::clock::now() - std::chrono::seconds(2))
+    miss.too_recent = true;
 }
 
 bool TemplateLibrary::Unchanged(const Entry& miss) {

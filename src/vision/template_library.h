@@ -8,10 +8,11 @@
 //
 // A name that names no readable bitmap gives a null template, which never matches. Such misses
 // are remembered too, together with the modification time of the last folder that the lookup
-// reached; the name is looked up again only when that folder changes (a file was added), so a
+// reached, and of the file itself where one was there but could not be read (half saved); the
+// name is looked up again only when one of them changes (a file was added, or saved over), so a
 // list with missing names costs one status check per missing name, not a directory scan. Some
-// file systems and runtimes keep those times in whole seconds: a folder changed within the last
-// two seconds proves nothing yet, so such a miss is looked up again until its folder is older.
+// file systems and runtimes keep those times in whole seconds: a time within the last two seconds
+// proves nothing yet, so such a miss is looked up again until its folder and file are older.
 
 #include <cstdint>
 #include <filesystem>
@@ -54,6 +55,8 @@ class TemplateLibrary {
 
   Entry Load(std::string_view name, const std::vector<std::filesystem::path>& folders) const;
   static bool Unchanged(const Entry& miss);
+  // Adds a folder or file whose change makes a miss worth looking up again.
+  static void Watch(Entry& miss, const std::filesystem::path& path);
 
   mutable std::shared_mutex mutex_;
   std::vector<std::filesystem::path> folders_;

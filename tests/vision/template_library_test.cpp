@@ -133,6 +133,27 @@ TEST_F(TemplateLibraryTest, DamagedFileIsAMiss) {
   EXPECT_EQ(library.Get("bad.bmp"), nullptr);
 }
 
+// Caught half saved, the file is a miss; saved over in place, which leaves its folder's time as
+// it was, it is read again.
+TEST_F(TemplateLibraryTest, AFileReadHalfSavedIsReadAgainOnceSaved) {
+  Write("half.bmp", 0x0000aa);
+  const std::string path = Utf8FromPath(root_ / "half.bmp");
+  const std::optional<std::string> whole = text::ReadFileBytes(path);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_TRUE(text::WriteFileBytes(path, whole->substr(0, 20)));
+  const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  fs::last_write_time(root_ / "half.bmp", long_ago);
+  fs::last_write_time(root_, long_ago);
+  TemplateLibrary library(Folder());
+  EXPECT_EQ(library.Get("half.bmp"), nullptr);
+  EXPECT_EQ(library.Get("half.bmp"), nullptr) << "nothing changed";
+
+  ASSERT_TRUE(text::WriteFileBytes(path, *whole));
+  fs::last_write_time(root_, long_ago);
+  EXPECT_EQ(ColorOf(library.Get("half.bmp")), 0xaau);
+  EXPECT_EQ(library.Get("half.bmp"), library.Get("HALF.BMP"));
+}
+
 TEST_F(TemplateLibraryTest, LaterFoldersOverrideEarlierOnes) {
   Write("generated/a.bmp", 0x000001);
   Write("generated/b.bmp", 0x000002);
