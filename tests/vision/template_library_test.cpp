@@ -143,7 +143,10 @@ TEST_F(TemplateLibraryTest, AFileReadHalfSavedIsReadAgainOnceSaved) {
   ASSERT_TRUE(text::WriteFileBytes(path, whole->substr(0, 20)));
   const auto long_ago = fs::file_time_type::clock::now() - std::chrono::minutes(1);
   fs::last_write_time(root_ / "half.bmp", long_ago);
-  fs::last_write_time(root_, long_ago);
+  std::error_code error;
+  fs::last_write_time(root_, long_ago, error);
+  // A folder only just made proves nothing, and its miss would be looked up again anyway.
+  if (error) GTEST_SKIP() << "a folder's time cannot be set here: " << error.message();
   TemplateLibrary library(Folder());
   EXPECT_EQ(library.Get("half.bmp"), nullptr);
   EXPECT_EQ(library.Get("half.bmp"), nullptr) << "nothing changed";
