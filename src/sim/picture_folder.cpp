@@ -17,13 +17,19 @@ namespace {
 // The ink of a word as the dictionary file has it, or nothing. Throws SceneError for a file
 // there that does not read as a dictionary: one saved in another format is the user's, and
 // words added to it would never be found.
-std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const std::string& word) {
+std::optional<vision::Dictionary> LoadDictionary(const std::string& path) {
   if (!text::PathExists(path)) return std::nullopt;
   std::string error;
   std::optional<vision::Dictionary> dictionary = vision::Dictionary::Load(path, &error);
   if (!dictionary)
     throw SceneError(path + ": not a dictionary the simulation can add its words to (" + error +
                      "); give it a work folder of its own");
+  return dictionary;
+}
+
+std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const std::string& word) {
+  const std::optional<vision::Dictionary> dictionary = LoadDictionary(path);
+  if (!dictionary) return std::nullopt;
   const auto patterns = dictionary->Find(word);
   if (patterns.empty() || !patterns.front()) return std::nullopt;
   const vision::Image& image = patterns.front()->image();
@@ -35,11 +41,12 @@ std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const st
   return glyph;
 }
 
-void AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
+// Whether the word went into the file.
+bool AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
   constexpr const char* kHeading =
       "# Words of the simulated desktop's scenes, generated with their pictures.";
-  if (!text::PathExists(path)) text::AppendLine(path, kHeading);
-  text::AppendLine(path, vision::FormatDictionaryEntry(word, glyph));
+  if (!text::PathExists(path) && !text::AppendLine(path, kHeading)) return false;
+  return text::AppendLine(path, vision::FormatDictionaryEntry(word, glyph));
 }
 
 }  // namespace
@@ -50,7 +57,15 @@ std::string JoinUtf8(const std::string& folder, const std::string& relative) {
   return folder + "/" + relative;
 }
 
-PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {}
+PictureFolder::PictureFolder(std::string folder) : folder_(std::move(folder)) {
+  // A dictionary in another format refuses the folder before any picture is written into it.
+  if (!folder_.empty()) LoadDictionary(JoinUtf8(folder_, kDictionaryFile));
+}
+
+std::string PictureFolder::WriteFailure() const {
+  std::lock_guard lock(mutex_);
+  return write_failure_;
+}
 
 std::string PictureFolder::PathOf(const std::string& name) const {
   std::string relative;
@@ -82,7 +97,7 @@ std::shared_ptr<const vision::Image> PictureFolder::Picture(const std::string& n
       if (!present.file) {
         std::error_code ignored;
         std::filesystem::create_directories(text::PathFromUtf8(path).parent_path(), ignored);
-        vision::WriteBmp(*generated, path);
+        if (!vision::WriteBmp(*generated, path) && write_failure_.empty()) write_failure_ = path;
       }
       picture = generated;
     }
@@ -110,7 +125,8 @@ std::shared_ptr<const vision::Image> PictureFolder::Text(const std::string& word
       glyph = GenerateGlyph(word);
       std::error_code ignored;
       std::filesystem::create_directories(text::PathFromUtf8(folder_), ignored);
-      AddToDictionary(dictionary, word, *glyph);
+      if (!AddToDictionary(dictionary, word, *glyph) && write_failure_.empty())
+        write_failure_ = dictionary;
     }
   } else {
     glyph = GenerateGlyph(word);

@@ -16,7 +16,9 @@ namespace orvo::sim {
 
 class PictureFolder {
  public:
-  // `folder` empty: pictures are generated in memory and nothing is written.
+  // `folder` empty: pictures are generated in memory and nothing is written. Throws SceneError
+  // when the folder's "zk.txt" is there but does not read as a dictionary, before anything is
+  // written.
   explicit PictureFolder(std::string folder);
 
   const std::string& folder() const { return folder_; }
@@ -34,11 +36,16 @@ class PictureFolder {
   // Where a template name's file lives in the folder (UTF-8).
   std::string PathOf(const std::string& name) const;
 
+  // The first file that could not be written ("" when every write went through): the engine's
+  // searches would never find what that file should hold.
+  std::string WriteFailure() const;
+
  private:
   std::string folder_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::map<std::string, std::shared_ptr<const vision::Image>> pictures_;
   std::map<std::pair<std::string, std::uint32_t>, std::shared_ptr<const vision::Image>> texts_;
+  std::string write_failure_;  // under mutex_
 };
 
 inline constexpr const char* kDictionaryFile = "zk.txt";

@@ -106,6 +106,8 @@ SimDesktop::SimDesktop(SimDesktopOptions options, runtime::Clock* clock)
   for (const std::string& name : {options_.client_scene, options_.launcher_scene})
     PrepareScenePictures(scenes_, pictures_, name);
   pictures_.Picture(kTaskbarPicture);
+  if (const std::string failed = pictures_.WriteFailure(); !failed.empty())
+    throw SceneError(failed + ": cannot write the file; give the simulation a folder it can write");
   NewProcess("System", "", true);
   NewProcess("explorer.exe", "C:\\Windows\\explorer.exe", true);
 }

@@ -61,7 +61,9 @@ inline constexpr int kCascadeCount = 9;
 
 class SimDesktop : public platform::Desktop {
  public:
-  // Loads the scenes at once, so that a wrong scene file fails here (SceneError).
+  // Loads the scenes and writes their pictures at once, so that a wrong scene file, a work
+  // folder whose dictionary is in another format, or one that cannot be written fails here
+  // (SceneError).
   explicit SimDesktop(SimDesktopOptions options, runtime::Clock* clock = nullptr);
   ~SimDesktop() override;
 

@@ -259,6 +259,24 @@ TEST(PictureFolderTest, TheUsersFilesAreKept) {
   ASSERT_TRUE(text::WriteFileBytes(dictionary, foreign));
   EXPECT_THROW(pictures.Text("另", 0xffffff), SceneError);
   EXPECT_EQ(text::ReadFileBytes(dictionary), foreign);
+  // Such a dictionary refuses a new folder over it before anything is written.
+  EXPECT_THROW(PictureFolder{folder.path()}, SceneError);
+}
+
+// A picture or word that cannot be written is reported: the engine would never find it.
+TEST(PictureFolderTest, AFileThatCannotBeWrittenIsReported) {
+  testing::TempFolder folder;
+  ASSERT_TRUE(text::WriteFileBytes(folder.path() + "/sub", "a file where a folder should be"));
+  PictureFolder pictures(folder.path());
+  pictures.Picture("a.bmp");
+  EXPECT_EQ(pictures.WriteFailure(), "");
+  pictures.Picture("sub\\b.bmp");
+  pictures.Picture("sub\\c.bmp");
+  EXPECT_EQ(pictures.WriteFailure(), pictures.PathOf("sub\\b.bmp")) << "the first one";
+
+  PictureFolder words(folder.path() + "/sub/words");
+  words.Text("字", 0xffffff);
+  EXPECT_EQ(words.WriteFailure(), folder.path() + "/sub/words/" + kDictionaryFile);
 }
 
 }  // namespace
