@@ -111,6 +111,22 @@ TEST_F(ConsoleScriptTest, ExpectationsThatHoldLetTheScriptGoOn) {
   EXPECT_EQ(f.code, 0) << errors.str();
 }
 
+// "02" is a count of 2, as for `until threads`.
+TEST_F(ConsoleScriptTest, CountsCompareAsNumbers) {
+  for (int i = 1; i <= 2; ++i) app.form().AppendRow({std::to_string(i), "a", "", "", ""}, true);
+  const struct {
+    std::string line;
+    int code;
+  } cases[] = {
+      {"expect rows 02", 0}, {"expect rows 2", 0},      {"expect rows 3", 1},
+      {"expect threads 00", 0}, {"expect threads 0", 0}, {"expect threads 01", 1},
+  };
+  for (const auto& c : cases) {
+    errors.str("");
+    EXPECT_EQ(Run(c.line + "\nquit\n").code, c.code) << c.line << ": " << errors.str();
+  }
+}
+
 TEST_F(ConsoleScriptTest, AFailedExpectationNamesLineExpectedAndActual) {
   app.form().AppendRow({"1", "a", "******", "主线", "未绑定"}, true);
   struct Case {

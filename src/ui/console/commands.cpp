@@ -123,13 +123,14 @@ void ExpectTicked(Session& s, const Command& c) {
   ExpectEqual(s, c, c.arg(1), OnOff(s.app.form().IsTicked(row)));
 }
 
+// Counts compare as numbers ("00" is 0), as `until threads` and `expect clients` compare them.
 void ExpectRows(Session& s, const Command& c) {
-  ExpectEqual(s, c, c.arg(0), std::to_string(s.app.form().RowCount()));
+  ExpectEqual(s, c, std::to_string(c.number(0)), std::to_string(s.app.form().RowCount()));
 }
 
 // Workers, support threads and stop threads alike: every thread started for a task.
 void ExpectThreads(Session& s, const Command& c) {
-  ExpectEqual(s, c, c.arg(0), std::to_string(runtime::RunningThreads()));
+  ExpectEqual(s, c, std::to_string(c.number(0)), std::to_string(runtime::RunningThreads()));
 }
 
 void Show(Session& s, const Command&) {
