@@ -23,6 +23,7 @@
 #include "text/utf8_path.h"
 #include "ui/console/commands.h"
 #include "ui/console/console_options.h"
+#include "ui/console/made_folder.h"
 #include "ui/console/session.h"
 #include "ui/console/sim_console.h"
 #include "ui/console/snapshot.h"
@@ -147,7 +148,9 @@ int RunConsole(int argc, char** argv) {
     out.Error("--trace " + options.trace_file + ": cannot write the file");
     return kExitMalformed;
   }
+  std::optional<std::filesystem::path> made_snapshot_folder;
   if (!options.snapshot_folder.empty()) {
+    made_snapshot_folder = FolderToMake(options.snapshot_folder);
     const std::string problem = MakeSnapshotFolder(options.snapshot_folder);
     if (!problem.empty()) {
       out.Error("--snapshot " + options.snapshot_folder + ": cannot make the folder (" + problem + ")");
@@ -159,9 +162,11 @@ int RunConsole(int argc, char** argv) {
   try {
     desktop = MakeConsoleDesktop(options);
   } catch (const sim::SceneError& e) {
+    RemoveMadeFolder(made_snapshot_folder);
     out.Error(e.what());
     return kExitMalformed;
   } catch (const OptionError& e) {
+    RemoveMadeFolder(made_snapshot_folder);
     out.Error(e.what());
     return kExitMalformed;
   }

@@ -9,6 +9,7 @@
 #include "sim/sim_desktop.h"
 #include "text/utf8_path.h"
 #include "ui/console/commands.h"
+#include "ui/console/made_folder.h"
 #include "ui/console/session.h"
 #include "ui/console/snapshot.h"
 
@@ -131,16 +132,30 @@ void LoadScenes(const sim::SimDesktopOptions& sim) {
 }  // namespace
 
 void CheckSimScenes(const ConsoleOptions& options) {
-  if (options.sim_clients >= 0) LoadScenes(SimOptions(options));
+  if (options.sim_clients < 0) return;
+  // A misspelt folder would leave every override unused without a word.
+  std::error_code error;
+  if (!options.sim_scene_folder.empty() &&
+      !std::filesystem::is_directory(text::PathFromUtf8(options.sim_scene_folder), error))
+    throw OptionError("--scene-folder " + options.sim_scene_folder + ": no such folder");
+  LoadScenes(SimOptions(options));
 }
 
 std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
   sim::SimDesktopOptions sim = SimOptions(options);
   // A missing or wrong scene is refused before the work folder is made.
   LoadScenes(sim);
+  const std::optional<std::filesystem::path> made =
+      FolderToMake(options.sim_folder.empty() ? kDefaultWorkFolder : options.sim_folder);
   MakeWorkFolder(options);
   sim.picture_folder = options.sim_folder;
-  auto desktop = std::make_unique<sim::SimDesktop>(sim);
+  std::unique_ptr<sim::SimDesktop> desktop;
+  try {
+    desktop = std::make_unique<sim::SimDesktop>(sim);
+  } catch (const sim::SceneError&) {
+    RemoveMadeFolder(made);  // a folder it cannot write, or a dictionary it cannot read
+    throw;
+  }
   for (int i = 0; i < options.sim_clients; ++i) desktop->StartGameClient();
   return desktop;
 }
