@@ -209,6 +209,8 @@ void SimDesktop::Act(ProcessId pid, const SceneRequests& requests) {
   if (requests.exit) EndProcessLocked(pid);
 }
 
+// Every look at the desktop plays the scenes up to now first, so that what a timer did (a client
+// that exited, a launcher that started one) shows in lists of processes and windows too.
 void SimDesktop::AdvanceAll() {
   const std::int64_t now = Now();
   std::vector<std::pair<ProcessId, SceneRequests>> acts;
@@ -219,6 +221,7 @@ void SimDesktop::AdvanceAll() {
 
 std::optional<std::vector<platform::ProcessEntry>> SimDesktop::Processes() {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   std::vector<platform::ProcessEntry> entries;
   for (const Process& p : processes_) entries.push_back({p.pid, p.exe});
   return entries;
@@ -241,6 +244,7 @@ bool SimDesktop::TerminateProcess(ProcessId pid, std::uint32_t) {
 
 std::vector<platform::WindowInfo> SimDesktop::TopLevelWindows() {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   std::vector<platform::WindowInfo> infos;
   for (const auto& w : windows_) {
     WindowHandle root = w->handle;
@@ -256,11 +260,13 @@ std::vector<platform::WindowInfo> SimDesktop::TopLevelWindows() {
 
 bool SimDesktop::IsWindow(WindowHandle window) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   return FindWindow(window) != nullptr;
 }
 
 std::optional<std::string> SimDesktop::WindowTitle(WindowHandle window) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   const Window* w = FindWindow(window);
   if (w == nullptr) return std::nullopt;
   return w->title;
@@ -276,6 +282,7 @@ bool SimDesktop::SetWindowTitle(WindowHandle window, const std::string& title) {
 
 std::optional<vision::Rect> SimDesktop::ClientRect(WindowHandle window) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   if (window == 0) return vision::Rect{0, 0, kScreenWidth - 1, kScreenHeight - 1};
   const Window* w = FindWindow(window);
   if (w == nullptr) return std::nullopt;
@@ -478,6 +485,7 @@ ProcessId SimDesktop::StartGameClient(const std::string& scene, const std::strin
 
 std::vector<ProcessId> SimDesktop::GameClients() {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   std::vector<ProcessId> pids;
   for (const Process& p : processes_)
     if (p.exe == kClientExe) pids.push_back(p.pid);
@@ -486,6 +494,7 @@ std::vector<ProcessId> SimDesktop::GameClients() {
 
 WindowHandle SimDesktop::MainWindow(ProcessId pid) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
     if ((*it)->pid == pid && (*it)->owner == 0 && (*it)->player) return (*it)->handle;
   return 0;

@@ -47,6 +47,53 @@ TEST_F(SceneFolderTest, TimersRunOnTheDesktopsGameClock) {
   EXPECT_EQ(world.desktop.SceneState(window), "on");
 }
 
+// A client that exits on a timer is gone from every list at that time, though nothing has
+// captured or clicked since.
+TEST_F(SceneFolderTest, AClientThatExitsOnATimerIsGoneFromEveryList) {
+  scenes.Write("quitter.json",
+               R"({"start": "a", "states": {"a": {"rules": [{"after_ms": 1000, "exit": true}]}}})");
+  const struct {
+    const char* look;
+    bool (*sees_client)(SimDesktop&, platform::ProcessId, platform::WindowHandle);
+  } looks[] = {
+      {"Processes",
+       [](SimDesktop& d, platform::ProcessId pid, platform::WindowHandle) {
+         const auto processes = d.Processes();
+         for (const platform::ProcessEntry& p : processes.value())
+           if (p.pid == pid) return true;
+         return false;
+       }},
+      {"GameClients",
+       [](SimDesktop& d, platform::ProcessId pid, platform::WindowHandle) {
+         for (platform::ProcessId p : d.GameClients())
+           if (p == pid) return true;
+         return false;
+       }},
+      {"TopLevelWindows",
+       [](SimDesktop& d, platform::ProcessId, platform::WindowHandle window) {
+         for (const platform::WindowInfo& w : d.TopLevelWindows())
+           if (w.handle == window) return true;
+         return false;
+       }},
+      {"IsWindow", [](SimDesktop& d, platform::ProcessId, platform::WindowHandle window) {
+         return d.IsWindow(window);
+       }},
+      {"MainWindow", [](SimDesktop& d, platform::ProcessId pid, platform::WindowHandle) {
+         return d.MainWindow(pid) != 0;
+       }},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.look);
+    SimWorld world(Playing(scenes, "quitter"));
+    const platform::ProcessId pid = world.desktop.StartGameClient();
+    const platform::WindowHandle window = world.desktop.MainWindow(pid);
+    world.clock.Advance(999);
+    EXPECT_TRUE(look.sees_client(world.desktop, pid, window));
+    world.clock.Advance(1);
+    EXPECT_FALSE(look.sees_client(world.desktop, pid, window));
+  }
+}
+
 TEST_F(SceneFolderTest, AFileInTheFolderOverridesTheBuiltInSceneOfTheSameName) {
   scenes.Write("login.json", kBlink);
   SimWorld world(Playing(scenes, "login"));
