@@ -27,7 +27,7 @@ vision::Rect Intersect(const vision::Rect& a, const vision::Rect& b) {
 }
 
 void Merge(SceneRequests& into, const SceneRequests& more) {
-  into.launch_client = into.launch_client || more.launch_client;
+  into.launch_client += more.launch_client;
   into.exit = into.exit || more.exit;
 }
 
@@ -84,7 +84,7 @@ SceneRequests ScenePlayer::Fire(const Rule& rule, std::int64_t at_ms) {
   for (const std::string& id : a.hide)
     if (int i = SpriteIndex(id); i >= 0) shown_[static_cast<std::size_t>(i)] = false;
   if (a.focus) focus_ = *a.focus;
-  return {a.launch_client, a.exit};
+  return {a.launch_client ? 1 : 0, a.exit};
 }
 
 SceneRequests ScenePlayer::Advance(std::int64_t now_ms) {
@@ -105,6 +105,7 @@ SceneRequests ScenePlayer::Advance(std::int64_t now_ms) {
     if (due == nullptr) break;
     timer_fired_[due_index] = true;
     Merge(requests, Fire(*due, entered_ms_ + due->when.after_ms));
+    if (requests.exit) break;  // the program has ended: its later timers never come
   }
   return requests;
 }
@@ -160,6 +161,7 @@ void ScenePlayer::EditFocusedField(int key) {
 SceneRequests ScenePlayer::Handle(const platform::InputEvent& event, std::int64_t now_ms) {
   using Kind = platform::InputEvent::Kind;
   SceneRequests requests = Advance(now_ms);
+  if (requests.exit) return requests;  // ended before the event came
   bool double_click = false;
   switch (event.kind) {
     case Kind::MouseMove:

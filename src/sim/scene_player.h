@@ -27,7 +27,7 @@ struct SpriteImage {
 
 // What a reaction asks of the desktop around the player.
 struct SceneRequests {
-  bool launch_client = false;
+  int launch_client = 0;  // how many game clients to start: one for each launch that fired
   bool exit = false;
 };
 

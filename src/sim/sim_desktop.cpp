@@ -205,7 +205,7 @@ void SimDesktop::BringToFront(WindowHandle handle) {
 }
 
 void SimDesktop::Act(ProcessId pid, const SceneRequests& requests) {
-  if (requests.launch_client) StartClientLocked("", "");
+  for (int i = 0; i < requests.launch_client; ++i) StartClientLocked("", "");
   if (requests.exit) EndProcessLocked(pid);
 }
 
@@ -236,6 +236,7 @@ std::optional<ProcessId> SimDesktop::StartProgram(const std::string& path, const
 
 bool SimDesktop::TerminateProcess(ProcessId pid, std::uint32_t) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   Process* process = FindProcess(pid);
   if (process == nullptr || process->system) return false;
   EndProcessLocked(pid);
@@ -274,6 +275,7 @@ std::optional<std::string> SimDesktop::WindowTitle(WindowHandle window) {
 
 bool SimDesktop::SetWindowTitle(WindowHandle window, const std::string& title) {
   std::lock_guard lock(mutex_);
+  AdvanceAll();
   Window* w = FindWindow(window);
   if (w == nullptr) return false;
   w->title = title;

@@ -81,6 +81,9 @@ TEST_F(SceneFolderTest, AClientThatExitsOnATimerIsGoneFromEveryList) {
       {"MainWindow", [](SimDesktop& d, platform::ProcessId pid, platform::WindowHandle) {
          return d.MainWindow(pid) != 0;
        }},
+      {"SetWindowTitle", [](SimDesktop& d, platform::ProcessId, platform::WindowHandle window) {
+         return d.SetWindowTitle(window, "1");
+       }},
   };
   for (const auto& look : looks) {
     SCOPED_TRACE(look.look);
@@ -91,6 +94,35 @@ TEST_F(SceneFolderTest, AClientThatExitsOnATimerIsGoneFromEveryList) {
     EXPECT_TRUE(look.sees_client(world.desktop, pid, window));
     world.clock.Advance(1);
     EXPECT_FALSE(look.sees_client(world.desktop, pid, window));
+  }
+}
+
+// Timers act at their own game time, however seldom anyone looks: a launcher that ended runs no
+// later timer, and every launch that fired starts its own game client.
+TEST_F(SceneFolderTest, TimersActTheSameWhenLookedAtSeldomOrOften) {
+  scenes.Write("quit.json", R"({"start": "a", "states": {"a": {"rules": [
+      {"after_ms": 100, "exit": true}, {"after_ms": 200, "launch": true, "go": "b"}]}, "b": {}}})");
+  scenes.Write("spawn.json", R"({"start": "a", "states": {"a": {"rules": [
+      {"after_ms": 100, "launch": true}, {"after_ms": 200, "launch": true},
+      {"after_ms": 250, "go": "done"}]}, "done": {}}})");
+  const struct {
+    const char* scene;
+    std::size_t clients_at_300;
+  } cases[] = {{"quit", 0}, {"spawn", 2}};
+  for (const auto& c : cases) {
+    for (const std::int64_t step : {300, 50}) {
+      SCOPED_TRACE(std::string(c.scene) + ", a look every " + std::to_string(step) + " ms");
+      SimDesktopOptions options;
+      options.scene_folders = {scenes.path()};
+      options.launcher_scene = c.scene;  // its clients play the login, which launches nothing
+      SimWorld world(options);
+      ASSERT_TRUE(world.desktop.StartProgram(options.launcher_path, "", true));
+      for (std::int64_t t = 0; t < 300; t += step) {
+        world.clock.Advance(step);
+        world.desktop.GameClients();
+      }
+      EXPECT_EQ(world.desktop.GameClients().size(), c.clients_at_300);
+    }
   }
 }
 

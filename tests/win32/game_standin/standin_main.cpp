@@ -147,7 +147,8 @@ int Play(HINSTANCE instance, bool launcher, int show) {
   orvo::standin::SceneWindow* shown = nullptr;
   orvo::standin::SceneWindow window(std::move(player), GameNow,
                                     [&shown](const orvo::sim::SceneRequests& requests) {
-                                      if (requests.launch_client) StartClient();
+                                      for (int i = 0; i < requests.launch_client; ++i)
+                                        StartClient();
                                       if (requests.exit) shown->Close();
                                     });
   shown = &window;
