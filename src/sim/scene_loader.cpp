@@ -384,6 +384,8 @@ Json ResolveExtends(const SceneSource& source, const SceneFinder& find, std::set
   std::optional<SceneSource> base_source = find ? find(base_name) : std::nullopt;
   if (!base_source) r.Fail(Pointer("/extends"), "unknown scene \"" + base_name + "\"");
   Json base = ResolveExtends(*base_source, find, seen, chain);
+  // Merged under, a base that is no object would vanish with its fault.
+  Reader(base_source->file).ExpectObject(base, Pointer());
   doc.erase("extends");
   base.merge_patch(doc);
   return base;

@@ -156,7 +156,8 @@ TEST(SceneLoader, AnErrorInAnExtendedSceneNamesTheFileThatHoldsIt) {
       R"({"start": "a", "sprites": {"s": {"picture": "p.bmp", "at": [1, 2, 3]}}, "states": {"a": {}}})";
   const SceneFinder find = Finder({{"base", kBadPlace},
                                    {"middle", R"({"extends": "base", "start": "z"})"},
-                                   {"good", kGood}});
+                                   {"good", kGood},
+                                   {"list", "[1, 2, 3]"}});
   struct Case {
     const char* scene;
     const char* starts_with;
@@ -168,6 +169,9 @@ TEST(SceneLoader, AnErrorInAnExtendedSceneNamesTheFileThatHoldsIt) {
       {R"({"extends": "middle", "start": "a"})", "base.json: /sprites/s/at: "},
       {R"({"extends": "middle", "sprites": {"s": {"at": [1, 2]}}})", "middle.json: /start: "},
       {R"({"extends": "good", "states": {"a": {"show": ["x"]}}})", "bad.json: /states/a/show/0: "},
+      // A base that is no object would vanish under the merge.
+      {R"({"extends": "list", "start": "a", "states": {"a": {}}})",
+       "list.json: /: expected an object"},
   };
   for (const Case& c : cases) {
     const std::string message = ErrorOf(c.scene, find);
