@@ -101,6 +101,13 @@ class OneClickLoginTest : public testing::ScriptTest {
     folder.Write("accounts.txt", text::ToAnsi(file));
     form.SetText("编辑框1", folder.File("accounts.txt"));
   }
+  // Each launcher shows its button, then its password page after the click.
+  void ShowLaunchers() {
+    testing::Scene& screen = SceneOf(0);
+    screen.Add("陆.bmp", 1300, 700);
+    screen.Add("密码陆.bmp", 1130, 440).Hidden();
+    screen.OnClickIn({1470, 700, 1490, 730}).Show("密码陆.bmp");
+  }
   // Every bind call, as "window" numbers, in order.
   std::vector<std::string> Binds() const {
     std::vector<std::string> binds;
@@ -189,11 +196,7 @@ TEST_F(OneClickLoginTest, MissingClientsAreLaunchedForTheFirstSlots) {
   WriteAccounts(3);
   scripted.AddClient(101, 501);
   form.SetText("编辑框2", R"(C:\Program Files\game\launcher.exe)");
-  // Each launcher shows its button, then its password page after the click.
-  testing::Scene& screen = SceneOf(0);
-  screen.Add("陆.bmp", 1300, 700);
-  screen.Add("密码陆.bmp", 1130, 440).Hidden();
-  screen.OnClickIn({1470, 700, 1490, 730}).Show("密码陆.bmp");
+  ShowLaunchers();
 
   OneClickLogin(scripted_context);
 
@@ -251,11 +254,8 @@ TEST_F(OneClickLoginTest, AStopAtTheEndOfALaunchEndsThePhaseThoughTheNextMarkIsL
   WriteAccounts(3);
   scripted.AddClient(101, 501);
   form.SetText("编辑框2", R"(C:\game\launcher.exe)");
-  testing::Scene& screen = SceneOf(0);
-  screen.Add("陆.bmp", 1300, 700);
-  screen.Add("密码陆.bmp", 1130, 440).Hidden();
-  screen.OnClickIn({1470, 700, 1490, 730}).Show("密码陆.bmp");
-  screen.OnClickIn({1356, 119, 1356, 119}).Once().After(100).Do([this] {
+  ShowLaunchers();
+  SceneOf(0).OnClickIn({1356, 119, 1356, 119}).Once().After(100).Do([this] {
     runtime::StopAll(scripted_context)->WaitUntilFinished();
     runtime::WriteStatusAndMirror(scripted_context, 2, "已经打完");
   });
