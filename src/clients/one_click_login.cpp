@@ -1,6 +1,5 @@
 #include "clients/one_click_login.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "clients/login.h"
@@ -43,20 +42,6 @@ class LoginRun {
   runtime::SlotTables& tables_;
 };
 
-// Whether 全部停止 was pressed since this was made. The stop marks every row, but a mark does not
-// always last: a worker of an earlier press may write its closing text after it, and the stop
-// thread then copies that text into the mirror.
-class StopSince {
- public:
-  explicit StopSince(const runtime::SlotTables& tables)
-      : tables_(tables), stops_(tables.StopCount()) {}
-  bool operator()() const { return tables_.StopCount() != stops_; }
-
- private:
-  const runtime::SlotTables& tables_;
-  const std::uint64_t stops_;
-};
-
 // Binding as the game needs it: background capture, mouse locked to the window, plain keys.
 int BindSlot(const runtime::Slot& s, plugin::WindowHandle window) {
   return s.plugin().BindWindowEx(
@@ -71,7 +56,7 @@ int BindSlot(const runtime::Slot& s, plugin::WindowHandle window) {
 void LaunchClient(const runtime::Parts& parts, int slot) {
   const runtime::Slot s(parts, slot);
   plugin::PluginObject& ui = *parts.tables.UiPlugin;
-  const StopSince stopped(parts.tables);
+  const runtime::StopSince stopped(parts.tables);
   RunProgram(parts.desktop, s.Text("编辑框2"));
   // The clicks land on fixed points of the launcher, not on the found images.
   while (!s.Stopped() && !stopped()) {
@@ -123,7 +108,7 @@ void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons) {
 void OneClickLogin(const runtime::Parts& parts) {
   runtime::SlotTables& tables = parts.tables;
   const LoginRun run(tables);
-  const StopSince stopped(tables);
+  const runtime::StopSince stopped(tables);
 
   parts.form.ClearRows();
   roster::LoadAccountFile(parts);

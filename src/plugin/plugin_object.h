@@ -8,9 +8,9 @@
 // frame of the clock, as a search of the component would: the loops that search again at once
 // would otherwise spin on a core for every unbound slot (a failed binding, a new login that has
 // not bound its windows yet). Only a key-up still goes to a component that keeps its binding
-// (see ReleasingInstance). The UI and set-up objects (slot 0)
-// are never bound and always work on the screen. SendString with window 0 sends nothing on any
-// object: to the component window 0 means "whatever has the focus".
+// (see ReleasingInstance). The UI and set-up objects (slot 0) are never bound and always work on
+// the screen. SendString with window 0 sends nothing on any object: to the component window 0
+// means "whatever has the focus".
 
 #include <memory>
 #include <mutex>

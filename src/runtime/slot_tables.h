@@ -137,8 +137,7 @@ class SlotTables {
   void PressStarted() { press_runs_.fetch_add(1, std::memory_order_acq_rel); }
   void PressEnded() { press_runs_.fetch_sub(1, std::memory_order_acq_rel); }
 
-  // How many times 全部停止 has been handled: a press that sees the count change while it waits
-  // starts no further row.
+  // How many times 全部停止 has been handled (see StopSince).
   std::uint64_t StopCount() const { return stops_.load(std::memory_order_acquire); }
   void CountStop() { stops_.fetch_add(1, std::memory_order_acq_rel); }
 
@@ -166,6 +165,20 @@ class SlotTables {
   mutable base::Mutex text_mutex_;
   std::string start_directory_ GUARDED_BY(text_mutex_);
   std::string name_prefix_ GUARDED_BY(text_mutex_);
+};
+
+// Whether 全部停止 was pressed since this was made. A handler on the UI thread (a start press, a
+// one-click login) makes one as it starts: the stop runs nested in its waits, and its marks in
+// the mirrors do not always last (a worker of an earlier press may write its closing text after
+// them, which the stop thread then copies into the mirror).
+class StopSince {
+ public:
+  explicit StopSince(const SlotTables& tables) : tables_(tables), stops_(tables.StopCount()) {}
+  bool operator()() const { return tables_.StopCount() != stops_; }
+
+ private:
+  const SlotTables& tables_;
+  const std::uint64_t stops_;
 };
 
 }  // namespace orvo::runtime

@@ -61,8 +61,7 @@ void RunStartButton(Parts& parts, const StartButton& button) {
   const RunningPress running(parts.tables);
   // 全部停止 runs nested in the press's waits: a press it came into starts no further row, or
   // the rows after the stop would work on as if it had never been pressed.
-  const std::uint64_t stops = parts.tables.StopCount();
-  const auto stopped = [&] { return parts.tables.StopCount() != stops; };
+  const StopSince stopped(parts.tables);
   PressMarks marks(parts, button);
   // The window count is read once: the bound windows of the last login bound the press.
   const int windows = static_cast<int>(parts.tables.SlotWindows.Count());

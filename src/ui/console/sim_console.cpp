@@ -58,8 +58,9 @@ void ExpectClients(Session& s, const Command& c) {
                   std::to_string(with_window));
 }
 
-// Makes the work folder of the options (the default one when none is named).
-void MakeWorkFolder(ConsoleOptions& options) {
+// Makes the work folder of the options (the default one when none is named); returns the
+// topmost folder it made (see FolderToMake).
+std::optional<std::filesystem::path> MakeWorkFolder(ConsoleOptions& options) {
   const bool named = !options.sim_folder.empty();
   std::error_code error;
   if (!named) {
@@ -69,8 +70,9 @@ void MakeWorkFolder(ConsoleOptions& options) {
                         "); name a work folder with --sim-folder DIR");
     options.sim_folder = text::Utf8FromPath(current / kDefaultWorkFolder);
   }
+  std::optional<std::filesystem::path> made = FolderToMake(options.sim_folder);
   std::filesystem::create_directories(text::PathFromUtf8(options.sim_folder), error);
-  if (!error) return;
+  if (!error) return made;
   if (named)
     throw OptionError("--sim-folder " + options.sim_folder + ": cannot make the folder (" +
                       error.message() + ")");
@@ -145,9 +147,7 @@ std::unique_ptr<platform::Desktop> MakeSimDesktop(ConsoleOptions& options) {
   sim::SimDesktopOptions sim = SimOptions(options);
   // A missing or wrong scene is refused before the work folder is made.
   LoadScenes(sim);
-  const std::optional<std::filesystem::path> made =
-      FolderToMake(options.sim_folder.empty() ? kDefaultWorkFolder : options.sim_folder);
-  MakeWorkFolder(options);
+  const std::optional<std::filesystem::path> made = MakeWorkFolder(options);
   sim.picture_folder = options.sim_folder;
   std::unique_ptr<sim::SimDesktop> desktop;
   try {
