@@ -4,7 +4,8 @@
 #   run_operator_script.sh CONSOLE SCRIPT WORKDIR [CONSOLE ARGS...]
 #
 # ORVO_EMULATOR, when set, runs the console through it (Wine for the Windows build);
-# ORVO_OPERATOR_FIXTURES, when set, names files (separated by spaces) copied into the folder.
+# ORVO_OPERATOR_FIXTURES, when set, names files (separated by colons, as PATH does) copied into
+# the folder; a path may hold spaces.
 #
 # A script may hold several runs of the program, separated by a line "#! restart"; each run
 # starts in the same working folder (so settings files written by one are read by the next).
@@ -49,7 +50,8 @@ fi
 
 rm -rf "$work" "$work".run*
 mkdir -p "$work"
-for fixture in ${ORVO_OPERATOR_FIXTURES:-}; do cp "$fixture" "$work/"; done
+IFS=: read -r -a fixture_files <<< "${ORVO_OPERATOR_FIXTURES:-}"
+for fixture in "${fixture_files[@]}"; do [ -n "$fixture" ] && cp "$fixture" "$work/"; done
 
 fail() { echo "FAIL ($name, run $run): $*"; exit 1; }
 
@@ -61,7 +63,8 @@ awk -v prefix="$work.run" 'BEGIN { n = 1 } /^#! restart/ { n++; next } { print >
 
 fixtures=()
 run=0
-for section in $(ls "$work".run* | sort -V); do
+mapfile -t sections < <(printf '%s\n' "$work".run* | sort -V)
+for section in "${sections[@]}"; do
   run=$((run + 1))
   expected_exit=0
   args=("${base_args[@]}")
