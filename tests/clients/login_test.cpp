@@ -8,12 +8,14 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "base/thread_control.h"
 #include "runtime/screen_actions.h"
 #include "support/script_test.h"
 
 namespace orvo::clients {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -52,6 +54,32 @@ class LoginTest : public testing::ScriptTest {
     s.OnKey(13).Hide(kKeypad).Show(kConfirm);
     s.OnClickIn({500, 385, 530, 415}).Hide(kConfirm).Show(kEnterGame);
     return s;
+  }
+
+  // Runs the login of `slot`, whose scene tells the slot to stop. A loop that missed the stop is
+  // ended ten minutes of game time in, failing the case.
+  void LoginWithWatchdog(int slot) {
+    SceneOf(slot).At(Now() + 600'000).Do([] { throw runtime::ForcedEnd{}; });
+    try {
+      LoginSlot(context, slot);
+    } catch (const runtime::ForcedEnd&) {
+      ADD_FAILURE() << "the loop ran on after the stop\n" << trace.Dump();
+    }
+    EXPECT_EQ(Cell(slot), "停止");
+  }
+
+  // The clicks, keys and texts the slot sent after it was told to stop.
+  std::vector<std::string> InputAfterTheStop(int slot) const {
+    bool stopped = false;
+    std::vector<std::string> input;
+    for (const testing::TraceEvent& e : trace.Events(slot)) {
+      stopped = stopped || (e.op == testing::Op::Status && e.text == "停止");
+      const bool look = e.op == testing::Op::Find || e.op == testing::Op::FindText ||
+                        e.op == testing::Op::Status || e.op == testing::Op::Setup;
+      if (stopped && !look) input.push_back(e.Line());
+    }
+    EXPECT_TRUE(stopped) << "the stop never came";
+    return input;
   }
 };
 
@@ -168,24 +196,27 @@ TEST_F(LoginTest, AFailedPasswordStartsTheWholeLoginAgain) {
   EXPECT_EQ(Cell(1), "游戏已登录");
 }
 
-// Each loop of the login is left at its head when the slot is told to stop, and then nothing
-// more is written into the cell.
+// Each loop of the login is left at its head when the slot is told to stop. The stop comes
+// with the last look of a pass, so the next thing is the loop's head: nothing more is clicked,
+// typed or pressed.
 TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
+  constexpr const char* kEnterOrBagList = "进入游戏.bmp|包裹栏.bmp";
   struct Case {
     const char* name;
     std::function<void(testing::Scene&)> screen;
-    std::vector<std::string> typed_first;  // what was typed before the loop that stopped
+    int stop_with_look;                    // the stop comes with this look at kEnterOrBagList
+    std::vector<std::string> typed;        // what was typed before the loop that stopped
   } cases[] = {
       {"account field: the keypad never goes and no enter-game screen shows",
-       [](testing::Scene& s) { s.Add(kKeypad, 300, 400); }, {}},
-      {"password field: the keypad never shows", [](testing::Scene&) {}, {"alice"}},
+       [](testing::Scene& s) { s.Add(kKeypad, 300, 400); }, 3, {}},
+      {"password field: the keypad never shows", [](testing::Scene&) {}, 3, {"alice"}},
       {"whole login: the enter-game screen never comes",
        [](testing::Scene& s) {
          s.Add(kKeypad, 300, 400).Hidden();
          s.OnClickIn(kAccountField).Hide(kKeypad);
          s.OnClickIn(kPasswordField).Show(kKeypad);
        },
-       {"alice", "pw1", "alice", "pw1"}},
+       2, {"alice", "pw1", "alice", "pw1"}},
   };
   AddRows(1);
   tables.SlotWindows.Replace({WindowOf(1), WindowOf(2), WindowOf(3)});
@@ -195,54 +226,38 @@ TEST_F(LoginTest, StopsAtTheHeadOfEachLoop) {
     SCOPED_TRACE(c.name);
     ++slot;
     c.screen(SceneOf(slot));
-    SceneOf(slot).At(Now() + 60'000).Do([this, slot] { StopSlot(slot); });
-    LoginSlot(context, slot);
-    EXPECT_EQ(Cell(slot), "停止");
-    EXPECT_THAT(trace.Statuses(slot), Not(Contains("游戏已登录")));
-    const std::vector<std::string> typed = trace.Typed(slot);
-    ASSERT_GE(typed.size(), c.typed_first.size()) << trace.Dump();
-    EXPECT_EQ(std::vector<std::string>(typed.begin(), typed.begin() + c.typed_first.size()),
-              c.typed_first);
-    if (slot == 1 || slot == 2) {
-      EXPECT_EQ(typed.size(), c.typed_first.size());
-    }
+    SceneOf(slot).OnSearch(kEnterOrBagList).Nth(c.stop_with_look).Do([this, slot] {
+      StopSlot(slot);
+    });
+    LoginWithWatchdog(slot);
+    EXPECT_THAT(InputAfterTheStop(slot), IsEmpty()) << trace.Dump();
+    EXPECT_EQ(trace.Typed(slot), c.typed);
   }
 }
 
 // The login confirmation and the character menu are waited for without a limit: a stop ends
-// those loops too. (The watchdog ends a loop that missed the stop, failing the case.)
+// those loops too.
 TEST_F(LoginTest, TheConfirmationAndCharacterMenuLoopsEndAtAStop) {
-  struct Case {
-    const char* name;
-    std::function<void(int slot)> screen;
-    const char* stays;
-  } cases[] = {
-      {"the confirmation never goes",
-       [this](int slot) {
-         testing::Scene& s = SceneOf(slot);
-         s.Add(kKeypad, 300, 400).Hidden();
-         s.Add(kConfirm, 480, 380).Hidden();
-         s.OnClickIn(kAccountField).Hide(kKeypad);
-         s.OnClickIn(kPasswordField).Show(kKeypad);
-         s.OnKey(13).Hide(kKeypad).Show(kConfirm);
-       },
-       kConfirm},
-      {"the character menu never closes",
-       [this](int slot) { LoginScreen(slot).Add("角色选择", 600, 300); },
-       "角色选择"},
-  };
-  int slot = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ++slot;
-    c.screen(slot);
-    testing::Scene& scene = SceneOf(slot);
-    scene.At(Now() + 60'000).Do([this, slot] { StopSlot(slot); });
-    scene.At(Now() + 600'000).Do([] { ADD_FAILURE() << "the loop ran on after the stop"; });
-    scene.At(Now() + 600'000).Hide(c.stays);
-    LoginSlot(context, slot);
-    EXPECT_EQ(Cell(slot), "停止");
-    EXPECT_THAT(trace.Statuses(slot), Not(Contains("游戏已登录")));
+  {
+    SCOPED_TRACE("the confirmation never goes: the stop comes with the third look at it");
+    testing::Scene& s = SceneOf(1);
+    s.Add(kKeypad, 300, 400).Hidden();
+    s.Add(kConfirm, 480, 380).Hidden();
+    s.OnClickIn(kAccountField).Hide(kKeypad);
+    s.OnClickIn(kPasswordField).Show(kKeypad);
+    s.OnKey(13).Hide(kKeypad).Show(kConfirm);
+    s.OnSearch(kConfirm).Nth(3).Do([this] { StopSlot(1); });
+    LoginWithWatchdog(1);
+    EXPECT_THAT(InputAfterTheStop(1), IsEmpty()) << trace.Dump();
+    EXPECT_EQ(std::ranges::count(trace.Clicks(1), Point{514, 399}), 2);
+  }
+  {
+    SCOPED_TRACE("the character menu never closes: the stop comes a minute in");
+    LoginScreen(2).Add("角色选择", 600, 300);
+    SceneOf(2).At(Now() + 60'000).Do([this] { StopSlot(2); });
+    LoginWithWatchdog(2);
+    // The Escape of the pass under way, at most.
+    EXPECT_THAT(InputAfterTheStop(2), AnyOf(IsEmpty(), ElementsAre("key 27"))) << trace.Dump();
   }
 }
 
