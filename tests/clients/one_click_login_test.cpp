@@ -189,7 +189,8 @@ TEST_F(OneClickLoginTest, ThreeRunningClientsAreBoundAndGetLoginWorkers) {
   // Only the last row's slot was marked; the bind results are in every row.
   EXPECT_EQ(Mirror(3), "开始运行");
   EXPECT_EQ(Mirror(1), "");
-  EXPECT_THAT(trace.Statuses(), ::testing::Contains("成功"));
+  for (int slot = 1; slot <= 3; ++slot)
+    EXPECT_THAT(trace.Statuses(slot), ::testing::Contains("成功")) << "slot " << slot;
 }
 
 TEST_F(OneClickLoginTest, MissingClientsAreLaunchedForTheFirstSlots) {
@@ -444,10 +445,9 @@ TEST_F(OneClickLoginTest, NumberWindowTitlesWritesEverySlotNumber) {
   AddRows(2);
   BindWindows(12);
   NumberWindowTitles(scripted_context);
-  const auto titles = scripted.titles();
-  ASSERT_EQ(titles.size(), 12u);
-  EXPECT_EQ(titles.at(1012), "12");
-  EXPECT_EQ(titles.at(1001), "1");
+  std::map<platform::WindowHandle, std::string> expected;
+  for (int slot = 1; slot <= 12; ++slot) expected[WindowOf(slot)] = std::to_string(slot);
+  EXPECT_EQ(scripted.titles(), expected);
 }
 
 }  // namespace

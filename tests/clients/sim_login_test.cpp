@@ -122,8 +122,8 @@ TEST_F(SimLoginTest, NumberWindowTitlesNamesTwelveWindows) {
   Start(12, 12);
   application->Click("一键登录");
   application->Click("开标题序号");
-  for (int slot : {1, 7, 12})
-    EXPECT_EQ(desktop.WindowTitle(WindowOfSlot(slot)), std::to_string(slot));
+  for (int slot = 1; slot <= 12; ++slot)
+    EXPECT_EQ(desktop.WindowTitle(WindowOfSlot(slot)), std::to_string(slot)) << "slot " << slot;
 }
 
 }  // namespace
