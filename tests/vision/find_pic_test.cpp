@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art.h"
+#include "each_simd_level.h"
 
 namespace orvo::vision {
 namespace {
@@ -24,7 +25,15 @@ Match Find(const Image& image, std::vector<TemplatePtr> list, ColorDelta delta =
   return FindPic(image, region, list, delta, similarity, direction);
 }
 
-TEST(FindPicDelta, EachChannelMayDifferByItsDeltaAndNoMore) {
+// Every instruction set meets these chosen edge cases, not only the random ones.
+class FindPicDelta : public testing::EachSimdLevel {};
+class FindPicSimilarity : public testing::EachSimdLevel {};
+class FindPicTransparency : public testing::EachSimdLevel {};
+class FindPicDirection : public testing::EachSimdLevel {};
+class FindPicList : public testing::EachSimdLevel {};
+class FindPicRegion : public testing::EachSimdLevel {};
+
+TEST_P(FindPicDelta, EachChannelMayDifferByItsDeltaAndNoMore) {
   struct Case {
     std::uint32_t pixel;
     ColorDelta delta;
@@ -47,7 +56,7 @@ TEST(FindPicDelta, EachChannelMayDifferByItsDeltaAndNoMore) {
   }
 }
 
-TEST(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
+TEST_P(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
   // Flat 4 x 4 blocks on a big picture: what a block-wise shortcut must not get wrong.
   Image picture(8, 8);
   for (int y = 0; y < 8; ++y)
@@ -75,7 +84,7 @@ TEST(FindPicDelta, WholeFlatAreasMayDifferByTheDeltaAndNoMore) {
 // One template searched with many deltas in turn, over a screen large enough for the proofs over
 // bands of positions: each search compares with its own delta's bounds, also after the template
 // has been used with more deltas than it keeps.
-TEST(FindPicDelta, ATemplateSearchedWithManyDeltasInTurnUsesEachOnesBounds) {
+TEST_P(FindPicDelta, ATemplateSearchedWithManyDeltasInTurnUsesEachOnesBounds) {
   Image picture(12, 12);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) picture.set(x, y, 0xff000000u | ((x + y) % 3 ? 0x604020u : 0x20a0c0u));
@@ -116,7 +125,7 @@ TEST(TemplateLanes, AllTemplatesTogetherKeepNoMoreThanTheirLimit) {
   EXPECT_EQ(Template::KeptLaneBytes(), before);
 }
 
-TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
+TEST_P(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
   // Ten distinct pixels; `changed` of them are altered in the image.
   const auto t = Tpl({"rgbwy", "cmkrg"}, kColors);
   struct Case {
@@ -139,7 +148,7 @@ TEST(FindPicSimilarity, AllowsTheFractionOfCountedPixelsToDiffer) {
   }
 }
 
-TEST(FindPicSimilarity, BudgetIsTheLargestAcceptedMismatchCount) {
+TEST_P(FindPicSimilarity, BudgetIsTheLargestAcceptedMismatchCount) {
   EXPECT_EQ(MismatchBudget(10, 0.9), 1);
   EXPECT_EQ(MismatchBudget(10, 0.85), 1);
   EXPECT_EQ(MismatchBudget(10, 1.0), 0);
@@ -151,7 +160,7 @@ TEST(FindPicSimilarity, BudgetIsTheLargestAcceptedMismatchCount) {
   EXPECT_EQ(MismatchBudget(0, 0.5), -1);
 }
 
-TEST(FindPicTransparency, CornerColourIsNeitherMatchedNorCounted) {
+TEST_P(FindPicTransparency, CornerColourIsNeitherMatchedNorCounted) {
   // Corners 't': the 't' pixels are transparent, including the one inside.
   const auto t = Tpl({"trt", "rtr", "trt"}, kColors);
   ASSERT_TRUE(t->transparent());
@@ -165,7 +174,7 @@ TEST(FindPicTransparency, CornerColourIsNeitherMatchedNorCounted) {
   EXPECT_EQ(Find(image, {t}, {}, 0.75), (Match{0, 2, 1}));
 }
 
-TEST(FindPicTransparency, NoTransparencyWhenCornersDifferOrThePictureIsOneColour) {
+TEST_P(FindPicTransparency, NoTransparencyWhenCornersDifferOrThePictureIsOneColour) {
   const auto corners_differ = Tpl({"trt", "rrr", "trg"}, kColors);
   EXPECT_FALSE(corners_differ->transparent());
   EXPECT_EQ(corners_differ->counted(), 9);
@@ -177,7 +186,7 @@ TEST(FindPicTransparency, NoTransparencyWhenCornersDifferOrThePictureIsOneColour
   EXPECT_EQ(Find(image, {one_colour}), (Match{0, 3, 2}));
 }
 
-TEST(FindPicDirection, EachDirectionFindsItsOwnFirstPosition) {
+TEST_P(FindPicDirection, EachDirectionFindsItsOwnFirstPosition) {
   // Four copies at the corners of a grid, and rows always the outer order.
   const auto t = Tpl({"rg", "bw"}, kColors);
   Image image = Filled(12, 10, 0x101010);
@@ -195,7 +204,7 @@ TEST(FindPicDirection, EachDirectionFindsItsOwnFirstPosition) {
     EXPECT_EQ(Find(rows, {t}, {}, 1.0, direction), rows_first[direction]) << direction;
 }
 
-TEST(FindPicList, FirstTemplateInListOrderWinsAndEmptyNamesKeepTheirIndex) {
+TEST_P(FindPicList, FirstTemplateInListOrderWinsAndEmptyNamesKeepTheirIndex) {
   const auto a = Tpl({"rg", "bw"}, kColors);
   const auto b = Tpl({"yc", "mk"}, kColors);
   Image image = Filled(10, 10, 0x101010);
@@ -207,7 +216,7 @@ TEST(FindPicList, FirstTemplateInListOrderWinsAndEmptyNamesKeepTheirIndex) {
   EXPECT_FALSE(Find(image, {}).found());
 }
 
-TEST(FindPicRegion, TemplateLargerThanTheRegionNeverMatches) {
+TEST_P(FindPicRegion, TemplateLargerThanTheRegionNeverMatches) {
   const auto t = Tpl({"rgb", "wyc"}, kColors);
   Image image = Filled(10, 10, 0x101010);
   Paste(image, t->image(), 4, 4);
@@ -218,7 +227,7 @@ TEST(FindPicRegion, TemplateLargerThanTheRegionNeverMatches) {
   EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {5, 5, 4, 4}).found());  // empty region
 }
 
-TEST(FindPicRegion, RegionIsClippedToTheImageAndResultsAreImageCoordinates) {
+TEST_P(FindPicRegion, RegionIsClippedToTheImageAndResultsAreImageCoordinates) {
   const auto t = Tpl({"rgb", "wyc"}, kColors);
   Image image = Filled(10, 8, 0x101010);
   Paste(image, t->image(), 7, 6);  // touching the bottom-right corner
@@ -227,6 +236,19 @@ TEST(FindPicRegion, RegionIsClippedToTheImageAndResultsAreImageCoordinates) {
   EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {20, 20, 30, 30}).found());  // wholly outside
   EXPECT_FALSE(Find(image, {t}, {}, 1.0, 0, {0, 0, 8, 7}).found());  // cuts the copy
 }
+
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicDelta, testing::kSimdLevels,
+                         testing::SimdLevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicSimilarity, testing::kSimdLevels,
+                         testing::SimdLevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicTransparency, testing::kSimdLevels,
+                         testing::SimdLevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicDirection, testing::kSimdLevels,
+                         testing::SimdLevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicList, testing::kSimdLevels,
+                         testing::SimdLevelName);
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindPicRegion, testing::kSimdLevels,
+                         testing::SimdLevelName);
 
 }  // namespace
 }  // namespace orvo::vision

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "art.h"
+#include "each_simd_level.h"
 #include "reference_find_pic.h"
 
 namespace orvo::vision {
@@ -27,7 +28,10 @@ Dictionary TwoWords() {
   return dictionary ? *dictionary : Dictionary();
 }
 
-TEST(FindStr, FindsTheFirstWordOfTheListInEitherColour) {
+// Every instruction set meets these chosen edge cases, not only the random ones.
+class FindStrSearch : public testing::EachSimdLevel {};
+
+TEST_P(FindStrSearch, FindsTheFirstWordOfTheListInEitherColour) {
   const Dictionary dictionary = TwoWords();
   ASSERT_EQ(dictionary.size(), 2u);
   // A yellow ring at (1, 1) and a white cross at (6, 2), with a grey cross that is no ink.
@@ -54,7 +58,7 @@ TEST(FindStr, FindsTheFirstWordOfTheListInEitherColour) {
   EXPECT_EQ(FindStr(screen, {5, 1, 9, 5}, dictionary, "确定", *colours, 1.0), (Match{0, 6, 2}));
 }
 
-TEST(FindStr, SimilarityCountsInkAndBackgroundAlike) {
+TEST_P(FindStrSearch, SimilarityCountsInkAndBackgroundAlike) {
   const Dictionary dictionary = TwoWords();
   // A ring with one pixel of ink missing: 8 of 9 agree.
   const Image screen = testing::Art({".....", ".yy..", ".y.y.", ".yyy.", "....."}, kScreen);
@@ -65,7 +69,7 @@ TEST(FindStr, SimilarityCountsInkAndBackgroundAlike) {
 
 // The text search against the plain picture search of the region's ink on random cases: patterns
 // wider than 64 pixels, regions cut anywhere, near copies of the pattern and other ink about.
-TEST(FindStr, AgreesWithThePlainSearchOfTheInk) {
+TEST_P(FindStrSearch, AgreesWithThePlainSearchOfTheInk) {
   std::mt19937 rng(11);
   const auto Int = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   const std::uint32_t kInkColour = 0xffc800, kOtherInk = 0xffffff;
@@ -109,7 +113,8 @@ TEST(FindStr, AgreesWithThePlainSearchOfTheInk) {
           ink.set(x, y, inked ? 0xffffffffu : 0xff000000u);
         }
       const Match m = testing::ReferenceFindPic(ink, {0, 0, ink.width - 1, ink.height - 1},
-                                                dictionary.Find("字"), ColorDelta{}, similarity, 0);
+                                                dictionary.Find("字"), ColorDelta{}, similarity, 0,
+                                                testing::Corners::kCounted);
       if (m.found()) expected = Match{1, m.x + area.x1, m.y + area.y1};
     }
     found += expected.found();
@@ -214,6 +219,9 @@ TEST(ColorRanges, ParseColourTexts) {
   for (const char* bad : {"", "ffc80-303030", "ffc800-30303", "ffc800-", "gfc800", "|ffc800"})
     EXPECT_FALSE(ParseColorRanges(bad)) << bad;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachInstructionSet, FindStrSearch, testing::kSimdLevels,
+                         testing::SimdLevelName);
 
 }  // namespace
 }  // namespace orvo::vision
