@@ -63,7 +63,8 @@ inline Match ReferenceFindPic(const Image& image, Rect region, std::span<const T
       for (int c = 0; c < cols; ++c) {
         const int x = (direction == 2 || direction == 3) ? region.x2 - t.width() + 1 - c
                                                          : region.x1 + c;
-        if (ReferenceAccepts(image, x, y, t, delta, similarity, corners)) return Match{int(i), x, y};
+        if (ReferenceAccepts(image, x, y, t, delta, similarity, corners))
+          return Match{int(i), x, y};
       }
     }
   }
