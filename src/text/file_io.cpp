@@ -48,23 +48,27 @@ bool IsFolder(const std::string& path) {
 #endif
 }
 
-// Writes, flushes and puts on the disk; closes the file either way.
-bool WriteWholly(File file, const std::string& bytes) {
+// Writes and flushes, and with kOnDisk puts on the disk; closes the file either way.
+bool WriteWholly(File file, const std::string& bytes, Durability durability) {
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
                  std::fflush(file.get()) == 0;
+  if (durability == Durability::kOnDisk) {
 #ifdef _WIN32
-  written = written && _commit(_fileno(file.get())) == 0;
+    written = written && _commit(_fileno(file.get())) == 0;
 #else
-  written = written && fsync(fileno(file.get())) == 0;
+    written = written && fsync(fileno(file.get())) == 0;
 #endif
+  }
   return std::fclose(file.release()) == 0 && written;
 }
 
-bool RenameOver(const std::string& from, const std::string& to) {
+bool RenameOver(const std::string& from, const std::string& to, Durability durability) {
 #ifdef _WIN32
+  const DWORD through = durability == Durability::kOnDisk ? MOVEFILE_WRITE_THROUGH : 0;
   return MoveFileExW(Wide(ToUtf16(from)), Wide(ToUtf16(to)),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+                     MOVEFILE_REPLACE_EXISTING | through) != 0;
 #else
+  (void)durability;
   return std::rename(from.c_str(), to.c_str()) == 0;
 #endif
 }
@@ -103,29 +107,30 @@ bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
   return std::fclose(file.release()) == 0 && written;
 }
 
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes, Durability durability) {
   if (path.empty() || IsFolder(path)) return false;
   // Beside the file, so that the rename stays within one folder (and one disk).
   const std::string temporary = path + ".tmp";
   File file = Open(temporary, "wb");
   if (!file) return false;
-  if (WriteWholly(std::move(file), bytes) && RenameOver(temporary, path)) return true;
+  if (WriteWholly(std::move(file), bytes, durability) && RenameOver(temporary, path, durability))
+    return true;
   RemoveFile(temporary);
   return false;
 }
 
 bool AppendLine(const std::string& path, const std::string& line) {
   if (path.empty() || IsFolder(path)) return false;
-  bool ends_open = false;  // the file's last byte is not a line end
-  if (File existing = Open(path, "rb"); existing && std::fseek(existing.get(), -1, SEEK_END) == 0) {
-    const int last = std::fgetc(existing.get());
-    ends_open = last != EOF && last != '\n' && last != '\r';
+  std::string bytes;
+  if (PathExists(path)) {
+    std::optional<std::string> existing = ReadFileBytes(path);
+    if (!existing) return false;
+    bytes = std::move(*existing);
   }
-  File file = Open(path, "ab");
-  if (!file) return false;
-  const std::string bytes = (ends_open ? "\n" : "") + line + "\n";
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  return std::fclose(file.release()) == 0 && written;
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') bytes += '\n';
+  bytes += line;
+  bytes += '\n';
+  return ReplaceFileBytes(path, bytes);
 }
 
 bool PathExists(const std::string& path) {

@@ -14,13 +14,19 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // Creates or replaces the file with exactly `bytes`; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+// How long a replace waits: until the new bytes are on the disk (what the user keeps: settings,
+// dictionaries), or only until they are complete (what is made again when lost: pictures).
+enum class Durability { kOnDisk, kComplete };
 // Replaces the file with exactly `bytes` through a temporary file in the same folder, renamed over
-// it only once it is complete and on the disk: the old file stays whole when anything fails (a
-// full disk, a folder that cannot be written). False when the file was not replaced.
-bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+// it only once it is complete (and on the disk): the old file stays whole when anything fails (a
+// full disk, a folder that cannot be written, the process killed). False when the file was not
+// replaced.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes,
+                      Durability durability = Durability::kOnDisk);
 // Adds `line` and a line end at the end of the file, making the file when it is missing. A last
 // line left without its line end (as many editors save a file) is ended first, so that the new
-// line never joins it. False when the file cannot be written.
+// line never joins it. The file is replaced whole, so an append that fails leaves it as it was.
+// False when the file cannot be read or written.
 bool AppendLine(const std::string& path, const std::string& line);
 // Whether anything (a file, a folder) exists at `path`, readable or not.
 bool PathExists(const std::string& path);

@@ -237,7 +237,9 @@ std::optional<Image> ReadBmp(std::string_view path) {
 }
 
 bool WriteBmp(const Image& image, std::string_view path, int bits_per_pixel) {
-  return text::WriteFileBytes(std::string(path), EncodeBmp(image, bits_per_pixel));
+  const std::vector<std::uint8_t> encoded = EncodeBmp(image, bits_per_pixel);
+  return text::ReplaceFileBytes(std::string(path), std::string(encoded.begin(), encoded.end()),
+                                text::Durability::kComplete);
 }
 
 }  // namespace orvo::vision

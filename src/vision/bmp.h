@@ -22,6 +22,8 @@ std::vector<std::uint8_t> EncodeBmp(const Image& image, int bits_per_pixel = 24,
 
 // File forms; `path` is UTF-8.
 std::optional<Image> ReadBmp(std::string_view path);
+// Writes through a temporary file renamed over `path` once complete: a write cut short (a full
+// disk, the process killed) never leaves part of a picture under the name.
 bool WriteBmp(const Image& image, std::string_view path, int bits_per_pixel = 24);
 
 }  // namespace orvo::vision

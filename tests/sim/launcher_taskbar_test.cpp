@@ -7,6 +7,7 @@
 
 #include "plugin/plugin_object.h"
 #include "sim/sprite_art.h"
+#include "support/full_disk.h"
 #include "support/sim_world.h"
 #include "text/file_io.h"
 #include "vision/bmp.h"
@@ -277,6 +278,29 @@ TEST(PictureFolderTest, AFileThatCannotBeWrittenIsReported) {
   PictureFolder words(folder.path() + "/sub/words");
   words.Text("字", 0xffffff);
   EXPECT_EQ(words.WriteFailure(), folder.path() + "/sub/words/" + kDictionaryFile);
+}
+
+// A picture whose write the disk cut short leaves nothing under its name, so the next run (with
+// room again) writes it whole; a part of one would be taken for the user's own and never found.
+TEST(PictureFolderTest, APictureWriteCutShortIsWrittenWholeByTheNextRun) {
+  testing::TempFolder folder;
+  const std::optional<bool> refused = testing::WriteOnAFullDisk(1024, [&] {
+    PictureFolder pictures(folder.path());
+    pictures.Picture("陆.bmp");
+    return !pictures.WriteFailure().empty();
+  });
+  if (!refused) GTEST_SKIP() << "no file size limit for a child process here";
+  ASSERT_TRUE(*refused) << "the picture is larger than the limit";
+  EXPECT_FALSE(text::PathExists(folder.File("陆.bmp")));
+
+  PictureFolder next_run(folder.path());
+  const auto drawn = next_run.Picture("陆.bmp");
+  EXPECT_EQ(next_run.WriteFailure(), "");
+  const std::optional<vision::Image> written = vision::ReadBmp(folder.File("陆.bmp"));
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->pixels.size(), drawn->pixels.size());
+  for (std::size_t i = 0; i < drawn->pixels.size(); ++i)
+    ASSERT_EQ(written->pixels[i] & 0xffffffu, drawn->pixels[i] & 0xffffffu);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/full_disk.h"
 #include "support/temp_folder.h"
 #include "text/utf8_path.h"
 
@@ -98,6 +100,38 @@ TEST(FileIo, AnAppendedLineNeverJoinsTheLastOne) {
   }
   EXPECT_FALSE(AppendLine(folder.path(), "x"));
   EXPECT_FALSE(AppendLine(folder.File("missing") + "/a.txt", "x"));
+}
+
+// A write the disk cuts short fails and leaves the file as it was: a dictionary that an append
+// broke half-way would refuse to load, losing every word in it.
+TEST(FileIo, AWriteCutShortLeavesTheFileAsItWas) {
+  const TempFolder folder;
+  const std::string before = std::string(900, 'a') + "\n";
+  const struct {
+    const char* what;
+    std::function<bool(const std::string& path)> write;
+  } cases[] = {
+      {"an appended line",
+       [](const std::string& path) { return AppendLine(path, std::string(300, 'b')); }},
+      {"a replace",
+       [](const std::string& path) { return ReplaceFileBytes(path, std::string(2000, 'c')); }},
+      {"a replace not waiting for the disk",
+       [](const std::string& path) {
+         return ReplaceFileBytes(path, std::string(2000, 'c'), Durability::kComplete);
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder.File("cut" + std::to_string(n++) + ".txt");
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    const std::optional<bool> written =
+        testing::WriteOnAFullDisk(1024, [&] { return c.write(path); });
+    if (!written) GTEST_SKIP() << "no file size limit for a child process here";
+    EXPECT_FALSE(*written);
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_FALSE(PathExists(path + ".tmp"));
+  }
 }
 
 TEST(FileIo, WhatCannotBeReadOrWritten) {
