@@ -1,7 +1,7 @@
 #pragma once
 // The three settings files that keep the two paths and the character-name prefix between runs:
 // the whole text of one edit box each, in the ANSI code page, no line end added. A file saved
-// with a UTF-8 or UTF-16LE byte-order mark is read in that encoding (text::FromMarkedOrAnsi).
+// with a UTF-8 or UTF-16 byte-order mark is read in that encoding (text::FromMarkedOrAnsi).
 //
 // A value the operator did not change goes back with exactly the bytes that were read (bytes
 // that do not convert from the code page survive the round trip); a file that exists but could

@@ -203,18 +203,23 @@ std::optional<std::string> ToAnsiExactly(std::string_view utf8) {
 }
 
 std::string FromMarkedOrAnsi(std::string_view bytes) {
-  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE";
+  constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF", kUtf16LeMark = "\xFF\xFE",
+                             kUtf16BeMark = "\xFE\xFF";
   if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
     // Through UTF-16 and back, so that a damaged sequence reads as '?' as in the other encodings.
     return FromUtf16(ToUtf16(bytes.substr(kUtf8Mark.size())));
   }
-  if (bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark) {
-    bytes.remove_prefix(kUtf16LeMark.size());
+  const bool little = bytes.substr(0, kUtf16LeMark.size()) == kUtf16LeMark;
+  const bool big = bytes.substr(0, kUtf16BeMark.size()) == kUtf16BeMark;
+  if (little || big) {
+    bytes.remove_prefix(2);
     std::u16string units;
     units.reserve(bytes.size() / 2 + 1);
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            static_cast<unsigned char>(bytes[i + 1]) << 8));
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+      const unsigned first = static_cast<unsigned char>(bytes[i]);
+      const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+      units.push_back(static_cast<char16_t>(little ? first | second << 8 : first << 8 | second));
+    }
     if (bytes.size() % 2 != 0) units.push_back(u'?');  // half a character at the end
     return FromUtf16(units);
   }

@@ -30,9 +30,9 @@ std::string ToAnsi(std::string_view utf8);
 // convert back to the same text); nullopt when any would be replaced or approximated.
 std::optional<std::string> ToAnsiExactly(std::string_view utf8);
 
-// The text of a file's bytes, as UTF-8: a file that starts with a UTF-8 or a UTF-16LE byte-order
-// mark (as modern editors save it) is read in that encoding, without the mark; any other in the
-// ANSI code page. Bytes that do not convert read as '?'.
+// The text of a file's bytes, as UTF-8: a file that starts with a UTF-8, UTF-16LE or UTF-16BE
+// byte-order mark (as modern editors save it) is read in that encoding, without the mark; any
+// other in the ANSI code page. Bytes that do not convert read as '?'.
 std::string FromMarkedOrAnsi(std::string_view bytes);
 
 // UTF-16 conversions for wide Win32 calls (every platform, so that they can be tested anywhere).

@@ -26,11 +26,12 @@ TEST(AccountLines, SplitsOnCrLfAndBareLfAndDropsEmptyLines) {
 }
 
 // UTF-16LE bytes of a text of Basic Multilingual Plane characters.
-std::string Utf16Le(const std::u16string& text) {
+std::string Utf16(const std::u16string& text, bool big_endian = false) {
   std::string bytes;
   for (char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xff));
-    bytes.push_back(static_cast<char>(unit >> 8));
+    const char low = static_cast<char>(unit & 0xff), high = static_cast<char>(unit >> 8);
+    bytes.push_back(big_endian ? high : low);
+    bytes.push_back(big_endian ? low : high);
   }
   return bytes;
 }
@@ -43,12 +44,15 @@ TEST(AccountFileText, AByteOrderMarkChoosesTheEncoding) {
     std::string bytes, text;
   } cases[] = {
       {"UTF-8 with its mark", "\xEF\xBB\xBF账号一=密码\r\nb=2", "账号一=密码\r\nb=2"},
-      {"UTF-16LE with its mark", "\xFF\xFE" + Utf16Le(u"账号一=密码\r\nb=2"), "账号一=密码\r\nb=2"},
+      {"UTF-16LE with its mark", "\xFF\xFE" + Utf16(u"账号一=密码\r\nb=2"), "账号一=密码\r\nb=2"},
+      {"UTF-16BE with its mark", "\xFE\xFF" + Utf16(u"账号一=密码\r\nb=2", true),
+       "账号一=密码\r\nb=2"},
       {"ANSI without a mark", gbk, "账号一=密码\r\nb=2"},
       {"only the UTF-8 mark", "\xEF\xBB\xBF", ""},
-      {"UTF-16LE cut inside a character", "\xFF\xFE" + Utf16Le(u"a=1") + "b", "a=1?"},
+      {"UTF-16LE cut inside a character", "\xFF\xFE" + Utf16(u"a=1") + "b", "a=1?"},
+      {"UTF-16BE cut inside a character", "\xFE\xFF" + Utf16(u"a=1", true) + "b", "a=1?"},
       {"damaged UTF-8 after the mark", "\xEF\xBB\xBF" "a=\xE8\xB4\r\n", "a=??\r\n"},
-      {"a UTF-16 big-endian mark is not read as such", "\xFE\xFF", text::FromAnsi("\xFE\xFF")},
+      {"only the UTF-16BE mark", "\xFE\xFF", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(AccountFileText(c.bytes), c.text) << c.what;
 }
