@@ -11,11 +11,12 @@ void CloseAllClients(const runtime::Parts& parts) {
   const std::size_t count = parts.tables.SlotWindows.Count();
   // A "停止" must stay for the threads that stop only through their mirrors (the 枪王 workers
   // may be seconds from their next test), so a row stopped already is not marked, also when the
-  // stop came in during an earlier row's mark. Its client is still ended, as asked.
+  // stop came in during an earlier row's mark or is being written meanwhile by the stop thread.
+  // Its client is still ended, as asked.
   for (std::size_t i = 0; i < count; ++i) {
     const int slot = static_cast<int>(i) + 1;
     if (!parts.form.IsTicked(slot - 1)) continue;
-    if (!parts.tables.SlotStatus.IsStopped(slot - 1)) runtime::MarkSlotStarted(parts, slot);
+    runtime::MarkSlotStartedUnlessStopped(parts, slot);
     if (i < processes.size()) TerminateClient(parts.desktop, processes[i]);
   }
 }

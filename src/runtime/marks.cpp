@@ -19,6 +19,16 @@ void MarkSlotStarted(const Parts& parts, int slot) {
   WaitMs(kMarkSlotPauseMs);
 }
 
+bool MarkSlotStartedUnlessStopped(const Parts& parts, int slot) {
+  if (!AnyRowTicked(parts.form)) {
+    WaitMs(kMarkSlotPauseMs);
+    return false;
+  }
+  if (!WriteStatusAndMirrorUnlessStopped(parts, slot, kSlotStartedText)) return false;
+  WaitMs(kMarkSlotPauseMs);
+  return true;
+}
+
 void MarkCheckedRowsStarted(const Parts& parts, const std::string& text) {
   const ui::Form& form = parts.form;
   const int rows = form.RowCount();

@@ -152,6 +152,8 @@ class SlotTables {
   friend void WriteStatusAlways(const Parts& parts, int slot, const std::string& text);
   friend bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
   friend void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
+  friend bool WriteStatusAndMirrorUnlessStopped(const Parts& parts, int slot,
+                                                const std::string& text);
   friend void WriteStopAndMirror(const Parts& parts, int slot);
   friend void WriteStopUnlessStopped(const Parts& parts, int slot);
   friend bool SetMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);

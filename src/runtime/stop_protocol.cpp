@@ -37,6 +37,15 @@ void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text)
   parts.tables.SlotStatus.Set(row, parts.form.Status(row));
 }
 
+bool WriteStatusAndMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text) {
+  const int row = RowOf(slot);
+  base::MutexLock lock(parts.tables.StatusLock);
+  if (parts.tables.SlotStatus.IsStopped(row)) return false;
+  parts.form.SetStatus(row, text);
+  parts.tables.SlotStatus.Set(row, parts.form.Status(row));
+  return true;
+}
+
 void WriteStopAndMirror(const Parts& parts, int slot) {
   const int row = RowOf(slot);
   base::MutexLock lock(parts.tables.StatusLock);

@@ -31,6 +31,10 @@ void WriteStatusAlways(const Parts& parts, int slot, const std::string& text);
 // Writes the slot's status cell and then copies the cell's text into its mirror: how the mark,
 // stop and signal routines speak to workers.
 void WriteStatusAndMirror(const Parts& parts, int slot, const std::string& text);
+// WriteStatusAndMirror unless the mirror reads "停止", the test and both writes as one step: a
+// mark that must not lift a stop, also one the stop thread is writing at that moment. Returns
+// whether it wrote.
+bool WriteStatusAndMirrorUnlessStopped(const Parts& parts, int slot, const std::string& text);
 // The stop thread's word to one slot: "停止" into the cell unless the mirror already reads
 // "停止" (the cell then keeps its text), then the cell copied into the mirror, as one step: the
 // mirror always ends as a copy of the cell.

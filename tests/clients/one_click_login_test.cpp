@@ -432,6 +432,32 @@ TEST_F(OneClickLoginTest, AStopBeforeOrDuringCloseAllClientsStays) {
   }
 }
 
+// The stop thread may be writing its "停止"s while 关所有游戏 marks the rows (the two clicks
+// handled back to back): a stop written between the handler's look at a mirror and its mark
+// must stay too. A net over many rounds, as there is no hook between the two.
+TEST_F(OneClickLoginTest, CloseAllClientsNeverMarksOverAStopWrittenMeanwhile) {
+  constexpr int kRows = 200;
+  std::vector<platform::ProcessId> processes;
+  for (int slot = 1; slot <= kRows; ++slot) processes.push_back(100 + slot);
+  for (int round = 0; round < 200; ++round) {
+    form.ClearRows();
+    AddRows(kRows);
+    tables.ClientProcesses.Replace(processes);
+    BindWindows(kRows);
+    for (int slot = 1; slot <= kRows; ++slot)
+      runtime::WriteStatusAndMirror(scripted_context, slot, "开始运行");
+    // The stop thread's walk over the slots of threads stopped only through their mirrors.
+    std::thread stop_thread([this] {
+      for (int slot = kRows; slot >= 1; --slot)
+        runtime::WriteStopUnlessStopped(scripted_context, slot);
+    });
+    CloseAllClients(scripted_context);
+    stop_thread.join();
+    for (int slot = 1; slot <= kRows; ++slot)
+      ASSERT_EQ(Mirror(slot), "停止") << "round " << round << ", slot " << slot;
+  }
+}
+
 TEST_F(OneClickLoginTest, HousekeepingDoesNothingBeforeTheFirstLogin) {
   AddRows(3);
   tables.ClientProcesses.Replace({101, 102, 103});
