@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/clock.h"
 #include "plugin/frame_pacing.h"
@@ -67,9 +68,14 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   // Typing needs a window: a call for window 0 sends nothing.
   int SendString(WindowHandle window, const std::string& text) override;
   // A successful binding is remembered; a failed one keeps the earlier binding, as the
-  // component does.
+  // component does. Before the component is bound to another window, the keys this object holds
+  // down come up in the window they went down in: their key-ups would reach the new window, and
+  // the old one (now another slot's client, perhaps) would keep them held.
   int BindWindowEx(WindowHandle window, const std::string& display, const std::string& mouse,
                    const std::string& keypad, const std::string& public_mode, int mode) override;
+  // Keys down are remembered until their key-up (see BindWindowEx).
+  int KeyDown(int virtual_key) override;
+  int KeyUp(int virtual_key) override;
 
  private:
   friend GenericPlugin<PluginObject>;
@@ -106,6 +112,7 @@ class PluginObject final : public GenericPlugin<PluginObject> {
   WindowHandle bound_window_ = 0;
   WindowHandle component_window_ = 0;  // the instance's last binding, which Unbind leaves
   FramePacer refused_searches_;        // one frame per refused search (one pseudo-window)
+  std::vector<int> keys_down_;         // sent down to component_window_, not yet up
 };
 
 // A parsed find-result text (one type and one parser for every search: vision/find_result.h).

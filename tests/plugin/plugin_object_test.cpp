@@ -106,6 +106,33 @@ TEST_F(PluginObjectTest, RefusedSearchesTakeAFrameEachAndRefusedInputNone) {
   runtime::InstallClock(nullptr);
 }
 
+// A key held while the slot's windows are collected afresh (a second one-click login) must come
+// up in the window it went down in, not in the slot's new one.
+TEST_F(PluginObjectTest, KeysHeldComeUpInTheirWindowBeforeABindingToAnother) {
+  constexpr WindowHandle kOther = 0x5678;
+  Bind(slot_object, kWindow);
+  slot_object.KeyDown(65);
+  slot_object.KeyDown(17);
+  slot_object.KeyDown(50);
+  slot_object.KeyUp(50);
+  // Bound anew to the same window: the keys stay down there, for their own key-ups.
+  slot_object.Unbind();
+  factory.log()->Clear();
+  Bind(slot_object, kWindow);
+  EXPECT_THAT(Calls(3), ElementsAre("BindWindowEx(4660,gdi2,windows,windows,,0)"));
+  // Bound to another: up first, while the component is still bound to the first window.
+  slot_object.Unbind();
+  factory.log()->Clear();
+  Bind(slot_object, kOther);
+  EXPECT_THAT(Calls(3), ElementsAre("KeyUp(65)", "KeyUp(17)",
+                                    "BindWindowEx(22136,gdi2,windows,windows,,0)"));
+  // Released once: their own key-ups later go on as before, and a later binding sends none.
+  factory.log()->Clear();
+  slot_object.KeyUp(65);
+  Bind(slot_object, kWindow);
+  EXPECT_THAT(Calls(3), ElementsAre("KeyUp(65)", "BindWindowEx(4660,gdi2,windows,windows,,0)"));
+}
+
 TEST_F(PluginObjectTest, TheScreenObjectWorksUnbound) {
   EXPECT_TRUE(ui_object.bound());
   SearchAndAct(ui_object, kWindow);
