@@ -7,6 +7,7 @@
 #include "plugin/plugin_object.h"
 #include "roster/account_file.h"
 #include "runtime/marks.h"
+#include "runtime/run_control.h"
 #include "runtime/slot.h"
 #include "runtime/stop_protocol.h"
 #include "runtime/thread.h"
@@ -109,6 +110,7 @@ void OneClickLogin(const runtime::Parts& parts) {
   runtime::SlotTables& tables = parts.tables;
   const LoginRun run(tables);
   const runtime::StopSince stopped(tables);
+  runtime::AwaitStopThread(parts);
 
   parts.form.ClearRows();
   roster::LoadAccountFile(parts);

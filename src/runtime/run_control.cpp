@@ -1,6 +1,7 @@
 #include "runtime/run_control.h"
 
 #include "runtime/stop_protocol.h"
+#include "runtime/wait.h"
 
 namespace orvo::runtime {
 
@@ -16,7 +17,16 @@ ThreadHandlePtr StopAll(const Parts& parts) {
     for (int row = 0; row < rows; ++row)
       if (parts.form.IsTicked(row)) WriteStopUnlessStopped(parts, row + 1);
   }
-  return StartThread([parts](int) { StopAllWorkers(parts); }, 0);
+  ThreadHandlePtr stop_thread = StartThread([parts](int) { StopAllWorkers(parts); }, 0);
+  parts.tables.SetStopThread(stop_thread);
+  return stop_thread;
+}
+
+void AwaitStopThread(const Parts& parts) {
+  // Read again after each wait: a 全部停止 handled within it starts a stop thread of its own.
+  for (ThreadHandlePtr stop_thread = parts.tables.StopThread();
+       stop_thread && !stop_thread->finished(); stop_thread = parts.tables.StopThread())
+    WaitMs(1);
 }
 
 namespace {

@@ -67,6 +67,15 @@ void SlotTables::CheckPluginVersion() {
   if (SetupPlugin->Ver() != plugin::kRequiredVersion) SetupPlugin->CreatePluginInstance();
 }
 
+ThreadHandlePtr SlotTables::StopThread() const {
+  base::MutexLock lock(stop_thread_mutex_);
+  return stop_thread_;
+}
+void SlotTables::SetStopThread(ThreadHandlePtr thread) {
+  base::MutexLock lock(stop_thread_mutex_);
+  stop_thread_ = std::move(thread);
+}
+
 std::string SlotTables::StartDirectory() const {
   base::MutexLock lock(text_mutex_);
   return start_directory_;

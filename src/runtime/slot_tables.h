@@ -140,6 +140,9 @@ class SlotTables {
   // How many times 全部停止 has been handled (see StopSince).
   std::uint64_t StopCount() const { return stops_.load(std::memory_order_acquire); }
   void CountStop() { stops_.fetch_add(1, std::memory_order_acq_rel); }
+  // The thread of the last 全部停止 (run_control.h: AwaitStopThread).
+  ThreadHandlePtr StopThread() const;
+  void SetStopThread(ThreadHandlePtr thread);
 
   std::string StartDirectory() const;
   void SetStartDirectory(std::string dir);
@@ -167,6 +170,8 @@ class SlotTables {
   mutable base::Mutex text_mutex_;
   std::string start_directory_ GUARDED_BY(text_mutex_);
   std::string name_prefix_ GUARDED_BY(text_mutex_);
+  mutable base::Mutex stop_thread_mutex_;
+  ThreadHandlePtr stop_thread_ GUARDED_BY(stop_thread_mutex_);
 };
 
 // Whether 全部停止 was pressed since this was made. A handler on the UI thread (a start press, a

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/app_handlers.h"
+#include "runtime/start_buttons.h"
 #include "runtime/stop_protocol.h"
 #include "runtime/wait.h"
 #include "support/script_test.h"
@@ -75,6 +76,33 @@ TEST_F(RunControlTest, AfterALoginTheStopEndsTheRecordedWorkers) {
   EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止", "停止"));
   EXPECT_EQ(tables.SlotWindows.Count(), 3u);  // the window list is left as it was
   EXPECT_EQ(Now(), 0);                        // ended from inside their waits, no time passed
+}
+
+// 全部停止 and at once a start press (two clicks handled back to back on a busy machine): the stop
+// thread reaches the workers that ran when 停止 was pressed, never the press's new ones. A net
+// over rounds: started late, the walk used to end the new workers in most of them.
+TEST_F(RunControlTest, APressRightAfterAStopKeepsItsWorkers) {
+  AddRows(2);
+  BindWindows(2);
+  const StartButton button{"测试按钮", "测试",
+                           [](Slot& s) {
+                             while (!s.Stopped()) s.Wait(std::chrono::milliseconds(100));
+                           },
+                           MarkStep::CheckedRowsStarted, "开始运行1", 0, &SlotTables::WorkerThreads,
+                           10};
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    RunStartButton(context, button);
+    StopAll(context);
+    RunStartButton(context, button);
+    tables.StopThread()->WaitUntilFinished();
+    EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
+    const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
+    ASSERT_EQ(workers.size(), 2u);
+    for (const ThreadHandlePtr& worker : workers) EXPECT_TRUE(worker->reachable());
+    StopAll(context)->WaitUntilFinished();
+    ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+  }
 }
 
 TEST_F(RunControlTest, ARowAlreadyStoppedKeepsItsCellAndItsMirrorTakesIt) {
