@@ -449,6 +449,9 @@ std::optional<SceneSource> SceneLibrary::Find(const std::string& name) const {
     const std::string path = folder + "/" + name + ".json";
     // By the UTF-8 path (text::ReadFileBytes): a folder with a Chinese name opens on Windows too.
     if (auto bytes = text::ReadFileBytes(path)) return SceneSource{path, std::move(*bytes)};
+    // One there that cannot be read (no permission, a folder of that name) is no reason to play
+    // another scene without a word.
+    if (text::PathExists(path)) throw SceneError(path + ": cannot read the file");
   }
   const auto& built_in = BuiltInScenes();
   auto it = built_in.find(name);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "plugin/plugin_object.h"
 #include "support/sim_world.h"
+#include "text/utf8_path.h"
 
 namespace orvo::sim {
 namespace {
@@ -141,6 +144,18 @@ TEST_F(SceneFolderTest, AWrongSceneFileStopsTheDesktopWithItsMessage) {
   } catch (const SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("broken.json: /start: unknown state \"x\""), std::string::npos)
         << e.what();
+  }
+}
+
+// An override that is there but cannot be read (here a folder of its name) is refused, naming
+// it: the built-in scene of that name would play without a word.
+TEST_F(SceneFolderTest, AnOverrideThatCannotBeReadIsRefused) {
+  std::filesystem::create_directories(text::PathFromUtf8(scenes.File("login.json")));
+  try {
+    SimWorld world(Playing(scenes, "login"));
+    FAIL() << "the built-in scene played";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(std::string(e.what()), scenes.File("login.json") + ": cannot read the file");
   }
 }
 
