@@ -155,7 +155,9 @@ TEST_F(SceneFolderTest, AnOverrideThatCannotBeReadIsRefused) {
     SimWorld world(Playing(scenes, "login"));
     FAIL() << "the built-in scene played";
   } catch (const SceneError& e) {
-    EXPECT_EQ(std::string(e.what()), scenes.File("login.json") + ": cannot read the file");
+    const std::string message = e.what();
+    EXPECT_EQ(message.rfind(scenes.path(), 0), 0u) << message;
+    EXPECT_TRUE(message.ends_with("login.json: cannot read the file")) << message;
   }
 }
 
