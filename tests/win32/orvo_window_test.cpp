@@ -248,6 +248,28 @@ TEST_F(OrvoWindowTest, TabAndShiftTabMoveTheFocusBetweenControls) {
       << ControlText(orvo_->Control("编辑框28"));
 }
 
+// As in a dialog, a control has the focus from the start, and the one that had it gets it back
+// when the window is active again (here after a file dialog): Tab always moves it.
+TEST_F(OrvoWindowTest, AControlHasTheFocusFromTheStartAndAgainAfterADialog) {
+  const HWND main = orvo_->main_window();
+  SetForegroundWindow(main);
+  EXPECT_TRUE(WaitUntil([&] {
+    const HWND focus = orvo_->Focus();
+    return focus != nullptr && IsChild(main, focus);
+  })) << "the focus is on the window itself";
+  ASSERT_TRUE(FocusByClick("按钮3"));
+  PressKey(VK_RETURN);  // 游戏路径: its file dialog opens
+  const HWND dialog = orvo_->WaitForFileDialog();
+  ASSERT_NE(dialog, nullptr);
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(WaitUntil([&] { return HasFocus("按钮3"); }));
+  PressKey(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return HasFocus("编辑框2"); }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(orvo_->WaitForExit(), 0u);
+}
+
 TEST_F(OrvoWindowTest, EnterPressesTheFocusedButton) {
   ASSERT_TRUE(FocusByClick("编辑框2"));
   // The next control is 按钮_输入账号, placed outside the window where nobody sees it: Tab

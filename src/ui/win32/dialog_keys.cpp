@@ -39,13 +39,14 @@ bool HandleDialogKey(HWND dialog, const MSG& message) {
   // The characters of the keys handled here would otherwise reach the control as text.
   const bool key_char = message.message == WM_CHAR;
   if (!key_down && !key_char) return false;
-  const HWND control = ControlOf(dialog, message.hwnd);
-  if (!control) return false;
+  // With the focus on the window itself, Tab goes to its first control (Shift+Tab: its last).
+  const HWND control = message.hwnd == dialog ? nullptr : ControlOf(dialog, message.hwnd);
+  if (!control && message.hwnd != dialog) return false;
   if ((key_down && message.wParam == VK_TAB) || (key_char && message.wParam == L'\t')) {
     if (key_down) MoveFocus(dialog, control, GetKeyState(VK_SHIFT) < 0);
     return true;
   }
-  if (!IsPushButton(control)) return false;
+  if (!control || !IsPushButton(control)) return false;
   if ((key_down && message.wParam == VK_RETURN) || (key_char && message.wParam == L'\r')) {
     // What a click on it sends its parent.
     if (key_down) {

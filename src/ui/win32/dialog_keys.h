@@ -9,8 +9,9 @@
 
 namespace orvo::ui::win32 {
 
-// Handles `message` when it is one of the dialog keys above for a control of `dialog`; false
-// when it is not (or `dialog` is null), and the message is left for the caller.
+// Handles `message` when it is one of the dialog keys above for a control of `dialog` (a Tab to
+// `dialog` itself goes to its first or last control); false when it is not (or `dialog` is
+// null), and the message is left for the caller.
 bool HandleDialogKey(HWND dialog, const MSG& message);
 
 // HandleDialogKey, else TranslateMessage and DispatchMessage.

@@ -102,6 +102,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(l));
     case WM_CONTEXTMENU: ShowMenu(l); return 0;
+    case WM_ACTIVATE: OnActivate(w); return 0;
     case kDrainQueueMessage: queue_.Drain(); return 0;
     case WM_CLOSE:
       // Every slot is stopped first, so that a handler waiting for one (the window's messages
@@ -134,6 +135,19 @@ void MainWindow::OnCreate() {
   // The window-created routine: tooltips first, then the application's part.
   AddBalloonTooltips(window_, controls_);
   app_.WindowCreated();
+}
+
+void MainWindow::OnActivate(WPARAM w) {
+  if (LOWORD(w) == WA_INACTIVE) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(window_, focus)) focus_ = focus;
+    return;
+  }
+  if (HIWORD(w) != 0) return;  // activated while minimized: nothing to focus yet
+  HWND target = focus_ && IsWindow(focus_) && IsChild(window_, focus_) && IsWindowVisible(focus_)
+                    ? focus_
+                    : GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (target) SetFocus(target);
 }
 
 void MainWindow::OnDestroy() {

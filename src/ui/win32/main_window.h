@@ -40,6 +40,10 @@ class MainWindow final : private FormObserver {
   LRESULT OnNotify(const NMHDR& header);
   void OnRosterItemChanged(const NMLISTVIEW& change);
   void ShowMenu(LPARAM at);
+  // As a dialog does: the control that had the focus when the window was left gets it back when
+  // the window is active again (after a message box or a file dialog, say), the first control
+  // at the start; else the focus sits on the window itself, where Tab moves nothing.
+  void OnActivate(WPARAM w);
 
   // FormObserver: copies what changed and queues it for the UI thread.
   void OnRowsCleared() override;
@@ -54,6 +58,7 @@ class MainWindow final : private FormObserver {
   app::Application& app_;
   Win32Host& host_;
   HWND window_ = nullptr;
+  HWND focus_ = nullptr;  // the control that had the focus when the window was last left
   UiQueue queue_;
   ChildControls controls_;
   RosterList roster_;
