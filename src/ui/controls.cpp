@@ -19,7 +19,8 @@ std::vector<ControlSpec> BuildControls() {
       Make("超级列表框1", K::List, "", 4, 25, 333, 229,
            {"序号", "账号", "密码", "", "当前状态(注意执行到哪一步)"}),
       Make("选择框1", K::CheckBox, "", 257, 302, 16, 16, {}, "全部打对钩"),
-      Make("标签2", K::Label, "全选", 274, 302, 28, 16),
+      // Left of its box: the box's right side is under 反选.
+      Make("标签2", K::Label, "全选", 229, 302, 26, 16),
       Make("按钮8", K::Button, "反选", 280, 294, 32, 21),
       Make("选择框2", K::CheckBox, "", 250, 3, 16, 16, {}, "隐藏账密，一键登录之前设置"),
       Make("按钮1", K::Button, "账密路径", 4, 379, 64, 24),
