@@ -89,6 +89,25 @@ TEST_F(ComponentInstallerTest, ARegistrationToolThatCannotStartEndsWithTheFailur
   EXPECT_TRUE(RegisteredComponentPath().empty());
 }
 
+// A program named like the tool in the current folder (or beside Orvo) is never run: the system's
+// own tool registers the library. The one planted here would write the library and register
+// nothing.
+TEST_F(ComponentInstallerTest, APlantedRegistrationToolIsNeverRun) {
+  const std::wstring planted_folder = FreshFolder(L"orvo planted tool");
+  ASSERT_TRUE(CopyFileW((ProgramFolder() + L"orvo_embedded_probe.exe").c_str(),
+                        (planted_folder + L"regsvr32.exe").c_str(), FALSE));
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(planted_folder.c_str());
+  const int code = Install();
+  SetCurrentDirectoryW(previous);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(RegisteredComponentPath(), temp_ + L"dm.dll");
+  const std::string program = RegistrationProgram("regsvr32");
+  EXPECT_TRUE(program.ends_with("\\regsvr32.exe")) << program;
+  EXPECT_EQ(RegistrationProgram("C:\\Tools\\reg.exe"), "C:\\Tools\\reg.exe");
+}
+
 TEST_F(ComponentInstallerTest, WithoutALibraryToInstallSaysSoAndNamesOrvosEngine) {
   settings_.library_file.clear();  // and this test program carries none
   EXPECT_EQ(Install(), 0);

@@ -51,9 +51,11 @@ void WriteWholeFile(const std::string& path, const std::vector<std::byte>& bytes
   WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-// Starts the command hidden and waits for it to end; false when it cannot start.
-bool RunHiddenAndWait(const std::string& command_line) {
+// Starts the program hidden with the command line and waits for it to end; false when it cannot
+// start.
+bool RunHiddenAndWait(const std::string& program, const std::string& command_line) {
   platform::win32::StartRequest request;
+  request.program = Wide(program);
   request.command_line = Wide(command_line);
   request.shown = false;
   auto started = platform::win32::StartProcess(request);
@@ -80,12 +82,23 @@ std::string RegistrationCommand(const std::string& tool, const std::string& libr
   return tool + " " + Narrow(platform::win32::Quoted(Wide(library))) + " -s";
 }
 
+std::string RegistrationProgram(const std::string& tool) {
+  if (tool.find_first_of("\\/:") != std::string::npos) return tool;
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  const bool has_extension = tool.ends_with(".exe") || tool.ends_with(".EXE");
+  return Narrow(std::wstring(system, length)) + "\\" + tool + (has_extension ? "" : ".exe");
+}
+
 void InstallComponent(const InstallerSettings& settings) {
   const std::optional<std::vector<std::byte>> library = LibraryBytes(settings);
   if (!library) EndWith(settings, kNotCarriedText, kInstallIconError);
   const std::string target = ComponentTargetPath(platform::win32::TempFolderPath());
   WriteWholeFile(target, *library);
-  if (!RunHiddenAndWait(RegistrationCommand(settings.registration_tool, target))) {
+  const std::string program = RegistrationProgram(settings.registration_tool);
+  if (program.empty() ||
+      !RunHiddenAndWait(program, RegistrationCommand(settings.registration_tool, target))) {
     EndWith(settings, kRegistrationFailedText, kInstallIconError);
   }
   EndWith(settings, kInstalledText, kInstallIconInformation);
