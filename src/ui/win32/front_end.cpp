@@ -26,18 +26,22 @@ namespace orvo::ui::win32 {
 
 namespace {
 
+#ifdef ORVO_TEST_HOOKS
 std::string EnvironmentText(const wchar_t* name) {
   wchar_t value[MAX_PATH * 2];
   const DWORD length = GetEnvironmentVariableW(name, value, MAX_PATH * 2);
   if (length == 0 || length >= MAX_PATH * 2) return {};
   return platform::win32::Narrow(std::wstring_view(value, length));
 }
+#endif
 
 // The backend "dm": the outside component, installed through the host's message boxes.
 void RegisterComponentBackend(Win32Host& host) {
   plugin::RegisterPluginBackend(app::kDefaultPlugin, [&host](const plugin::BackendSettings&) {
     plugin::win32::InstallerSettings installer;
+#ifdef ORVO_TEST_HOOKS
     installer.library_file = EnvironmentText(kComponentLibraryVariable);
+#endif
     installer.show_message = [&host](const std::string& text, const std::string& title, int style) {
       host.ShowMessage(text, title, style);
     };

@@ -3,7 +3,8 @@
 // component dm.dmsoft by default), the application (whose 202 plugin objects may install the
 // component and end the process here), the main window and its message loop.
 //
-// Settings for tests, besides the plugin choice (app/plugin_choice.h):
+// Settings for tests, besides the plugin choice (app/plugin_choice.h), read only by a build with
+// the tests (ORVO_TEST_HOOKS):
 //  - ORVO_MESSAGE_LOG: message boxes are written to that file instead of shown (win32_host.h);
 //  - ORVO_COMPONENT_LIBRARY: a library file installed in place of the carried dm.dll.
 

@@ -17,10 +17,14 @@ using platform::win32::Wide;
 namespace {
 
 std::optional<std::wstring> MessageLogPath() {
+#ifndef ORVO_TEST_HOOKS
+  return std::nullopt;  // the program that ships always shows its messages
+#else
   wchar_t path[MAX_PATH * 2];
   const DWORD length = GetEnvironmentVariableW(kMessageLogVariable, path, MAX_PATH * 2);
   if (length == 0 || length >= MAX_PATH * 2) return std::nullopt;
   return std::wstring(path, length);
+#endif
 }
 
 void AppendToFile(const std::wstring& path, const std::string& bytes) {

@@ -2,10 +2,11 @@
 // The Host of orvo.exe: Win32 message boxes and file-open dialogs, the program's folders, and
 // ending the process.
 //
-// Recording message boxes: when the environment variable ORVO_MESSAGE_LOG names a file, a
-// message box is not shown; one line "style<TAB>title<TAB>text" (UTF-8, line ends inside the
-// text written as \n) is appended to that file and the call returns at once, as if the operator
-// had closed the box. Tests of orvo.exe read that file instead of clicking boxes away.
+// Recording message boxes (builds with the tests only, ORVO_TEST_HOOKS): when the environment
+// variable ORVO_MESSAGE_LOG names a file, a message box is not shown; one line
+// "style<TAB>title<TAB>text" (UTF-8, line ends inside the text written as \n) is appended to
+// that file and the call returns at once, as if the operator had closed the box. Tests of
+// orvo.exe read that file instead of clicking boxes away.
 
 #include <windows.h>
 
