@@ -30,6 +30,14 @@ std::string Hex(std::uint32_t value) {
 constexpr const char* kSnapshotWithoutFolder =
     "snapshot: no folder for pictures (give --snapshot DIR)";
 constexpr const char* kKeysWithoutSim = "expect keys: only on the simulated desktop (give --sim N)";
+constexpr const char* kSnapshotNameWithFolder =
+    "snapshot: the name is a file name inside the --snapshot folder (no / \\ : and not only dots)";
+
+// The pictures of `snapshot NAME` go into the snapshot folder and nowhere else.
+bool IsPlainFileName(const std::string& name) {
+  return name.find_first_of("/\\:") == std::string::npos &&
+         name.find_first_not_of(". ") != std::string::npos;
+}
 
 void Snapshot(Session& s, const Command& c) {
   if (s.snapshot_folder.empty()) s.Fail(c, kSnapshotWithoutFolder);
@@ -176,6 +184,8 @@ void CheckSimCommands(const std::vector<Command>& commands, const ConsoleOptions
     for (const Command* c = &command; c != nullptr; c = c->nested.get()) {
       if (c->spec->name == "snapshot" && options.snapshot_folder.empty())
         throw ScriptError{c->line, kSnapshotWithoutFolder};
+      if (c->spec->name == "snapshot" && !IsPlainFileName(c->arg(0)))
+        throw ScriptError{c->line, kSnapshotNameWithFolder};
       if (c->spec->name == "expect keys" && options.sim_clients < 0)
         throw ScriptError{c->line, kKeysWithoutSim};
     }
