@@ -11,6 +11,11 @@ std::string TooManyAccountsText(std::size_t lines) {
          " 个账号。";
 }
 
+std::string TooLargeAccountFileText(const std::string& path) {
+  return "账号文件“" + path + "”太大（超过 " + std::to_string(kMaxAccountFileBytes >> 20) +
+         " MB），不是账号文件，没有加载。";
+}
+
 std::string AccountFileText(std::string_view bytes) { return text::FromMarkedOrAnsi(bytes); }
 
 std::vector<std::string> AccountLines(std::string_view text) {
@@ -30,7 +35,12 @@ std::array<std::string, ui::kRosterColumns> RosterCells(int number,
 }
 
 void LoadAccountFile(const runtime::Parts& ctx) {
-  const std::string bytes = text::ReadFileBytes(ctx.form.Text("编辑框1")).value_or(std::string());
+  const std::string path = ctx.form.Text("编辑框1");
+  const bool too_large = text::FileSize(path).value_or(0) > kMaxAccountFileBytes;
+  if (too_large)
+    ctx.host.ShowMessage(TooLargeAccountFileText(path), kMessageTitle, runtime::kIconInformation);
+  const std::string bytes =
+      too_large ? std::string() : text::ReadFileBytes(path).value_or(std::string());
   std::vector<std::string> lines = AccountLines(AccountFileText(bytes));
   const std::size_t found = lines.size();
   if (found > static_cast<std::size_t>(kMaxAccounts)) lines.resize(kMaxAccounts);

@@ -3,6 +3,7 @@
 // ANSI code page. LoadAccountFile rebuilds SlotAccounts and the roster from it.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ inline constexpr const char* kMainLineText = "主线";
 inline constexpr const char* kMaskText = "我是你爸，千变万化";
 inline constexpr const char* kPasswordMask = "******";
 inline constexpr const char* kMalformedFileText = "请输入正确的账号密码路径和格式！！";
+// Far more than 200 accounts take: a larger file (a picture or an archive chosen by mistake) is
+// not read, which would take all the memory of a 32-bit process, and the roster stays empty.
+inline constexpr std::uint64_t kMaxAccountFileBytes = 16u << 20;
+std::string TooLargeAccountFileText(const std::string& path);
 // The title of the roster's message boxes: the main window's.
 inline constexpr const char* kMessageTitle = "Orvo专用V1.0";
 // No slot table has room for more accounts than this.

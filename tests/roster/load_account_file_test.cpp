@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "roster/account_file.h"
 #include "roster/roster.h"
 #include "support/temp_folder.h"
 #include "support/test_app.h"
 #include "text/text.h"
+#include "text/utf8_path.h"
 
 namespace orvo::roster {
 namespace {
@@ -133,6 +136,23 @@ TEST_F(LoadAccountFileTest, AMissingFileGivesAnEmptyRosterWithoutMessage) {
   EXPECT_EQ(t.form().RowCount(), 0);
   EXPECT_EQ(t.tables().SlotAccounts.Count(), 0u);
   EXPECT_TRUE(t.host.messages().empty());
+}
+
+// A file far larger than any account file (a picture or an archive chosen by mistake) is not
+// read: reading it could take all the memory of the 32-bit program.
+TEST_F(LoadAccountFileTest, AFileTooLargeToBeAnAccountFileIsNotReadAndTheOperatorIsTold) {
+  WriteAccounts("a=1\r\nb=2");
+  Load();
+  ASSERT_EQ(t.form().RowCount(), 2);
+  WriteAccounts("c=3\r\n");
+  std::filesystem::resize_file(text::PathFromUtf8(folder.File("accounts.txt")),
+                               kMaxAccountFileBytes + 1);
+  Load();
+  EXPECT_EQ(t.form().RowCount(), 0);
+  EXPECT_EQ(t.tables().SlotAccounts.Count(), 0u);
+  ASSERT_EQ(t.host.messages().size(), 1u);
+  EXPECT_EQ(t.host.messages()[0].text, TooLargeAccountFileText(folder.File("accounts.txt")));
+  EXPECT_EQ(t.host.messages()[0].style, runtime::kIconInformation);
 }
 
 TEST_F(LoadAccountFileTest, ReloadingReplacesRowsAndSlots) {
