@@ -59,7 +59,10 @@ void BM_StartPress(benchmark::State& state, const char* control) {
       application.Click(control);
       game_ms = clock.NowMs() - before;
       state.PauseTiming();
-      runtime::WaitUntilNoThreadsRun(60000);  // the stub workers end at once
+      // The workers search on for ever (nothing on the recording backend's screen): 全部停止
+      // ends them, and game time passes for the ones asleep until their next frame.
+      application.Click("全部停止");
+      while (!runtime::WaitUntilNoThreadsRun(10)) clock.Advance(100);
       state.ResumeTiming();
     }
 
