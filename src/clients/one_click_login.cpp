@@ -110,7 +110,8 @@ void OneClickLogin(const runtime::Parts& parts) {
   runtime::SlotTables& tables = parts.tables;
   const LoginRun run(tables);
   const runtime::StopSince stopped(tables);
-  runtime::AwaitStopThread(parts);
+  runtime::AwaitStopThreads(parts);
+  if (stopped()) return;
 
   parts.form.ClearRows();
   roster::LoadAccountFile(parts);

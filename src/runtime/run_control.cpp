@@ -18,15 +18,13 @@ ThreadHandlePtr StopAll(const Parts& parts) {
       if (parts.form.IsTicked(row)) WriteStopUnlessStopped(parts, row + 1);
   }
   ThreadHandlePtr stop_thread = StartThread([parts](int) { StopAllWorkers(parts); }, 0);
-  parts.tables.SetStopThread(stop_thread);
+  parts.tables.AddStopThread(stop_thread);
   return stop_thread;
 }
 
-void AwaitStopThread(const Parts& parts) {
-  // Read again after each wait: a 全部停止 handled within it starts a stop thread of its own.
-  for (ThreadHandlePtr stop_thread = parts.tables.StopThread();
-       stop_thread && !stop_thread->finished(); stop_thread = parts.tables.StopThread())
-    WaitMs(1);
+void AwaitStopThreads(const Parts& parts) {
+  // Asked again after each wait: a 全部停止 handled within it starts a stop thread of its own.
+  while (parts.tables.UnfinishedStopThread()) WaitMs(1);
 }
 
 namespace {

@@ -30,12 +30,13 @@ ThreadHandlePtr StopAll(const Parts& parts);
 // gets "停止" directly, as there is no cell to copy.
 void StopAllWorkers(const Parts& parts);
 
-// Lets the stop thread of the last 全部停止 finish its walk (a few milliseconds: it only marks
-// threads to end) before a start press or a one-click login drops handles, marks rows and
-// starts workers. Started late (a click handled right after 停止 on a busy machine), the walk
-// would otherwise take the new workers for ones running when 停止 was pressed: it would end
-// them and tell their rows to stop. The UI stays responsive meanwhile (WaitMs).
-void AwaitStopThread(const Parts& parts);
+// Lets every stop thread of 全部停止 finish its walk (a few milliseconds: it only marks threads
+// to end) before a start press or a one-click login drops handles, marks rows and starts
+// workers. Started late (a click handled right after 停止 on a busy machine), a walk would
+// otherwise take the new workers for ones running when 停止 was pressed: it would end them and
+// tell their rows to stop. The UI stays responsive meanwhile (WaitMs); a 全部停止 handled
+// within the wait is one the caller must heed (StopSince) before it marks anything.
+void AwaitStopThreads(const Parts& parts);
 
 // 停止登录: "停止打开" into every status cell whose mirror is not "停止". No mirror changes, so no
 // worker or login loop reacts to it.

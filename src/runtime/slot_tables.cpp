@@ -67,13 +67,16 @@ void SlotTables::CheckPluginVersion() {
   if (SetupPlugin->Ver() != plugin::kRequiredVersion) SetupPlugin->CreatePluginInstance();
 }
 
-ThreadHandlePtr SlotTables::StopThread() const {
+ThreadHandlePtr SlotTables::UnfinishedStopThread() const {
   base::MutexLock lock(stop_thread_mutex_);
-  return stop_thread_;
+  for (const ThreadHandlePtr& thread : stop_threads_)
+    if (!thread->finished()) return thread;
+  return nullptr;
 }
-void SlotTables::SetStopThread(ThreadHandlePtr thread) {
+void SlotTables::AddStopThread(ThreadHandlePtr thread) {
   base::MutexLock lock(stop_thread_mutex_);
-  stop_thread_ = std::move(thread);
+  std::erase_if(stop_threads_, [](const ThreadHandlePtr& t) { return t->finished(); });
+  stop_threads_.push_back(std::move(thread));
 }
 
 std::string SlotTables::StartDirectory() const {

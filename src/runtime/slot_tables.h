@@ -140,9 +140,10 @@ class SlotTables {
   // How many times 全部停止 has been handled (see StopSince).
   std::uint64_t StopCount() const { return stops_.load(std::memory_order_acquire); }
   void CountStop() { stops_.fetch_add(1, std::memory_order_acq_rel); }
-  // The thread of the last 全部停止 (run_control.h: AwaitStopThread).
-  ThreadHandlePtr StopThread() const;
-  void SetStopThread(ThreadHandlePtr thread);
+  // The threads of 全部停止 (run_control.h: AwaitStopThreads): one still walking, or nullptr.
+  // Several may walk at once (a double click), the earlier one scheduled last.
+  ThreadHandlePtr UnfinishedStopThread() const;
+  void AddStopThread(ThreadHandlePtr thread);
 
   std::string StartDirectory() const;
   void SetStartDirectory(std::string dir);
@@ -171,7 +172,7 @@ class SlotTables {
   std::string start_directory_ GUARDED_BY(text_mutex_);
   std::string name_prefix_ GUARDED_BY(text_mutex_);
   mutable base::Mutex stop_thread_mutex_;
-  ThreadHandlePtr stop_thread_ GUARDED_BY(stop_thread_mutex_);
+  std::vector<ThreadHandlePtr> stop_threads_ GUARDED_BY(stop_thread_mutex_);
 };
 
 // Whether 全部停止 was pressed since this was made. A handler on the UI thread (a start press, a

@@ -63,7 +63,8 @@ void RunStartButton(Parts& parts, const StartButton& button) {
   // 全部停止 runs nested in the press's waits: a press it came into starts no further row, or
   // the rows after the stop would work on as if it had never been pressed.
   const StopSince stopped(parts.tables);
-  AwaitStopThread(parts);
+  AwaitStopThreads(parts);
+  if (stopped()) return;
   PressMarks marks(parts, button);
   // The window count is read once: the bound windows of the last login bound the press.
   const int windows = static_cast<int>(parts.tables.SlotWindows.Count());

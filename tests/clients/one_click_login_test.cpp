@@ -336,6 +336,32 @@ TEST_F(OneClickLoginTest, NoWorkerStartsAfterAStop) {
   EXPECT_EQ(Cell(3), "停止");
 }
 
+// A 全部停止 handled while the login waits for an earlier stop's thread ends the login before it
+// reloads the roster and marks its last row, which would lift that row's stop.
+TEST_F(OneClickLoginTest, AStopWhileTheLoginWaitsForAStopThreadStays) {
+  AddRows(3);
+  WriteAccounts(3);
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  std::atomic<bool> go{false};
+  const runtime::ThreadHandlePtr walking = runtime::StartThread(
+      [&go](int) {
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      0);
+  tables.AddStopThread(walking);
+  SceneOf(0).At(Now() + 1).Once().Do([this, &go] {
+    go = true;
+    runtime::StopAll(scripted_context)->WaitUntilFinished();
+  });
+
+  OneClickLogin(scripted_context);
+
+  for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(Mirror(slot), "停止") << slot;
+  EXPECT_THAT(scripted.started(), IsEmpty());
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+  walking->WaitUntilFinished();
+}
+
 // A client without a window yet ends the binding phase at its slot. The later slots have windows
 // but unbound objects: their login workers act as workers without a window, and task workers
 // started for them later send nothing either.

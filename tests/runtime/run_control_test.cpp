@@ -78,24 +78,23 @@ TEST_F(RunControlTest, AfterALoginTheStopEndsTheRecordedWorkers) {
   EXPECT_EQ(Now(), 0);                        // ended from inside their waits, no time passed
 }
 
+// A start button whose workers wait until they are stopped.
+const StartButton kWaitingButton{
+    "测试按钮", "测试", [](Slot& s) { while (!s.Stopped()) s.Wait(std::chrono::milliseconds(100)); },
+    MarkStep::CheckedRowsStarted, "开始运行1", 0, &SlotTables::WorkerThreads, 10};
+
 // 全部停止 and at once a start press (two clicks handled back to back on a busy machine): the stop
 // thread reaches the workers that ran when 停止 was pressed, never the press's new ones. A net
 // over rounds: started late, the walk used to end the new workers in most of them.
 TEST_F(RunControlTest, APressRightAfterAStopKeepsItsWorkers) {
   AddRows(2);
   BindWindows(2);
-  const StartButton button{"测试按钮", "测试",
-                           [](Slot& s) {
-                             while (!s.Stopped()) s.Wait(std::chrono::milliseconds(100));
-                           },
-                           MarkStep::CheckedRowsStarted, "开始运行1", 0, &SlotTables::WorkerThreads,
-                           10};
   for (int round = 0; round < 20; ++round) {
     SCOPED_TRACE(round);
-    RunStartButton(context, button);
+    RunStartButton(context, kWaitingButton);
     StopAll(context);
-    RunStartButton(context, button);
-    tables.StopThread()->WaitUntilFinished();
+    RunStartButton(context, kWaitingButton);
+    while (ThreadHandlePtr stop = tables.UnfinishedStopThread()) stop->WaitUntilFinished();
     EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
     const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
     ASSERT_EQ(workers.size(), 2u);
@@ -103,6 +102,54 @@ TEST_F(RunControlTest, APressRightAfterAStopKeepsItsWorkers) {
     StopAll(context)->WaitUntilFinished();
     ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
   }
+}
+
+// Two quick stops (a double click on 停止), the first one's thread scheduled last: the press after
+// them waits for both walks. `late` stands in for that thread: it walks once `go` is set, which
+// the press's first wait does.
+TEST_F(RunControlTest, APressAfterTwoStopsWaitsForBothStopThreads) {
+  AddRows(2);
+  BindWindows(2);
+  std::atomic<bool> go{false};
+  const ThreadHandlePtr late = StartThread(
+      [this, &go](int) {
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        StopAllWorkers(context);
+      },
+      0);
+  tables.AddStopThread(late);
+  StopAll(context)->WaitUntilFinished();
+  SceneOf(0).At(Now() + 1).Once().Do([&go] { go = true; });
+  RunStartButton(context, kWaitingButton);
+  late->WaitUntilFinished();
+  EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
+  const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
+  ASSERT_EQ(workers.size(), 2u);
+  for (const ThreadHandlePtr& worker : workers) EXPECT_TRUE(worker->reachable());
+  StopAll(context)->WaitUntilFinished();
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+}
+
+// A 全部停止 handled while a press waits for a stop thread (停止, a start button, 停止 queued on a
+// busy machine) ends the press before it marks a row: a mark would lift the stop.
+TEST_F(RunControlTest, AStopWhileAPressWaitsForAStopThreadStays) {
+  AddRows(2);
+  BindWindows(2);
+  std::atomic<bool> go{false};
+  const ThreadHandlePtr walking = StartThread(
+      [&go](int) {
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      0);
+  tables.AddStopThread(walking);
+  SceneOf(0).At(Now() + 1).Once().Do([this, &go] {
+    go = true;
+    StopAll(context)->WaitUntilFinished();
+  });
+  RunStartButton(context, kWaitingButton);
+  EXPECT_THAT(Mirrors(), ElementsAre("停止", "停止"));
+  EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
 }
 
 TEST_F(RunControlTest, ARowAlreadyStoppedKeepsItsCellAndItsMirrorTakesIt) {
