@@ -16,6 +16,7 @@
 #   #! file-utf8 NAME TEXT     the same, written as UTF-8
 #   #! file-utf16 NAME TEXT    the same, written as UTF-16LE after its byte-order mark
 #   #! accounts NAME COUNT     before the run, writes COUNT lines "u<i>=p<i>" ending in CRLF
+#   #! folder NAME             before the run, makes the folder NAME (and the folders above it)
 #   #! args ARGS...            extra options for this run
 #   #! stdin                   the script goes to standard input (--script -)
 #   #! exit CODE               the expected exit code (0 when not given)
@@ -88,6 +89,7 @@ for section in "${sections[@]}"; do
         read -r _ _ file count <<< "$line"
         for ((i = 1; i <= count; i++)); do printf 'u%d=p%d\r\n' "$i" "$i"; done > "$work/$file"
         fixtures+=("$file") ;;
+      "#! folder "*) mkdir -p "$work/${line#\#! folder }" ;;
       "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
       "#! stdin") use_stdin=1 ;;
       "#! exit "*) expected_exit="${line#\#! exit }" ;;
