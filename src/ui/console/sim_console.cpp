@@ -31,7 +31,7 @@ constexpr const char* kSnapshotWithoutFolder =
     "snapshot: no folder for pictures (give --snapshot DIR)";
 constexpr const char* kKeysWithoutSim = "expect keys: only on the simulated desktop (give --sim N)";
 constexpr const char* kSnapshotNameWithFolder =
-    "snapshot: the name is a file name inside the --snapshot folder (no / \\ : and not only dots)";
+    "snapshot: the name must be a plain file name (no / \\ : and not only dots)";
 
 // The pictures of `snapshot NAME` go into the snapshot folder and nowhere else.
 bool IsPlainFileName(const std::string& name) {
