@@ -343,12 +343,7 @@ TEST_F(OneClickLoginTest, AStopWhileTheLoginWaitsForAStopThreadStays) {
   WriteAccounts(3);
   for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
   std::atomic<bool> go{false};
-  const runtime::ThreadHandlePtr walking = runtime::StartThread(
-      [&go](int) {
-        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      },
-      0);
-  tables.AddStopThread(walking);
+  const runtime::ThreadHandlePtr walking = AddLateStopThread(scripted_context, go, false);
   SceneOf(0).At(Now() + 1).Once().Do([this, &go] {
     go = true;
     runtime::StopAll(scripted_context)->WaitUntilFinished();

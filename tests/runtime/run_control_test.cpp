@@ -35,6 +35,15 @@ class RunControlTest : public testing::ScriptTest {
     for (int row = 0; row < form.RowCount(); ++row) cells.push_back(form.Status(row));
     return cells;
   }
+  // The two workers of a press of kWaitingButton run on, their rows marked; then they end.
+  void ExpectThePressesWorkersRunOnThenEndThem() {
+    EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
+    const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
+    ASSERT_EQ(workers.size(), 2u);
+    for (const ThreadHandlePtr& worker : workers) EXPECT_TRUE(worker->reachable());
+    StopAll(context)->WaitUntilFinished();
+    ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+  }
   std::vector<std::string> Mirrors() {
     std::vector<std::string> mirrors;
     for (int row = 0; row < form.RowCount(); ++row) mirrors.push_back(tables.SlotStatus.Get(row));
@@ -95,12 +104,7 @@ TEST_F(RunControlTest, APressRightAfterAStopKeepsItsWorkers) {
     StopAll(context);
     RunStartButton(context, kWaitingButton);
     while (ThreadHandlePtr stop = tables.UnfinishedStopThread()) stop->WaitUntilFinished();
-    EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
-    const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
-    ASSERT_EQ(workers.size(), 2u);
-    for (const ThreadHandlePtr& worker : workers) EXPECT_TRUE(worker->reachable());
-    StopAll(context)->WaitUntilFinished();
-    ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+    ExpectThePressesWorkersRunOnThenEndThem();
   }
 }
 
@@ -111,23 +115,12 @@ TEST_F(RunControlTest, APressAfterTwoStopsWaitsForBothStopThreads) {
   AddRows(2);
   BindWindows(2);
   std::atomic<bool> go{false};
-  const ThreadHandlePtr late = StartThread(
-      [this, &go](int) {
-        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        StopAllWorkers(context);
-      },
-      0);
-  tables.AddStopThread(late);
+  const ThreadHandlePtr late = AddLateStopThread(context, go, /*walks*/ true);
   StopAll(context)->WaitUntilFinished();
   SceneOf(0).At(Now() + 1).Once().Do([&go] { go = true; });
   RunStartButton(context, kWaitingButton);
   late->WaitUntilFinished();
-  EXPECT_THAT(Mirrors(), ElementsAre("开始运行1", "开始运行1"));
-  const std::vector<ThreadHandlePtr> workers = tables.WorkerThreads.Snapshot();
-  ASSERT_EQ(workers.size(), 2u);
-  for (const ThreadHandlePtr& worker : workers) EXPECT_TRUE(worker->reachable());
-  StopAll(context)->WaitUntilFinished();
-  ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+  ExpectThePressesWorkersRunOnThenEndThem();
 }
 
 // A 全部停止 handled while a press waits for a stop thread (停止, a start button, 停止 queued on a
@@ -136,12 +129,7 @@ TEST_F(RunControlTest, AStopWhileAPressWaitsForAStopThreadStays) {
   AddRows(2);
   BindWindows(2);
   std::atomic<bool> go{false};
-  const ThreadHandlePtr walking = StartThread(
-      [&go](int) {
-        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      },
-      0);
-  tables.AddStopThread(walking);
+  AddLateStopThread(context, go, /*walks*/ false);
   SceneOf(0).At(Now() + 1).Once().Do([this, &go] {
     go = true;
     StopAll(context)->WaitUntilFinished();

@@ -1,8 +1,11 @@
 #include "support/script_test.h"
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
+#include "runtime/run_control.h"
 #include "runtime/thread.h"
 #include "runtime/wait.h"
 
@@ -75,6 +78,18 @@ void ScriptTest::BindWindows(int count) {
 void ScriptTest::StopSlot(int slot) {
   form.SetStatus(slot - 1, "停止");
   tables.SlotStatus.Set(slot - 1, form.Status(slot - 1));
+}
+
+runtime::ThreadHandlePtr ScriptTest::AddLateStopThread(const runtime::Parts& parts,
+                                                       const std::atomic<bool>& go, bool walks) {
+  runtime::ThreadHandlePtr late = runtime::StartThread(
+      [parts, &go, walks](int) {
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (walks) runtime::StopAllWorkers(parts);
+      },
+      0);
+  parts.tables.AddStopThread(late);
+  return late;
 }
 
 }  // namespace orvo::testing

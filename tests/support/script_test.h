@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,10 @@ class ScriptTest : public ::testing::Test {
   }
   // Tells a slot to stop as the stop button does: "停止" in its cell, then in its mirror.
   void StopSlot(int slot);
+  // A stop thread scheduled late: registered as one of 全部停止's, it waits until `go` is set,
+  // then, with `walks`, walks over `parts`'s threads as the stop thread does.
+  runtime::ThreadHandlePtr AddLateStopThread(const runtime::Parts& parts,
+                                             const std::atomic<bool>& go, bool walks);
   std::string Cell(int slot) const { return form.Status(slot - 1); }
   std::string Mirror(int slot) const { return tables.SlotStatus.Get(slot - 1); }
   std::int64_t Now() { return clock.NowMs(); }
