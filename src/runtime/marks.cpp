@@ -19,14 +19,11 @@ void MarkSlotStarted(const Parts& parts, int slot) {
   WaitMs(kMarkSlotPauseMs);
 }
 
-bool MarkSlotStartedUnlessStopped(const Parts& parts, int slot) {
-  if (!AnyRowTicked(parts.form)) {
-    WaitMs(kMarkSlotPauseMs);
-    return false;
-  }
-  if (!WriteStatusAndMirrorUnlessStopped(parts, slot, kSlotStartedText)) return false;
+void MarkSlotStartedUnlessStopped(const Parts& parts, int slot) {
+  if (AnyRowTicked(parts.form) &&
+      !WriteStatusAndMirrorUnlessStopped(parts, slot, kSlotStartedText))
+    return;  // stopped: no pause either
   WaitMs(kMarkSlotPauseMs);
-  return true;
 }
 
 void MarkCheckedRowsStarted(const Parts& parts, const std::string& text) {

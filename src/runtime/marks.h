@@ -27,8 +27,8 @@ void MarkSlotStarted(const Parts& parts, int slot);
 
 // MarkSlotStarted for a slot whose stop must stay (threads that stop only through their
 // mirrors): nothing is written, and no pause waited, while its mirror reads "停止"; the test and
-// the writes are one step. Returns whether the slot was marked.
-bool MarkSlotStartedUnlessStopped(const Parts& parts, int slot);
+// the writes are one step.
+void MarkSlotStartedUnlessStopped(const Parts& parts, int slot);
 
 // Writes `text` into the status cell of every ticked row, copying each into its mirror; then one
 // mark pause (50 ms).

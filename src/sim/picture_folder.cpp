@@ -45,8 +45,9 @@ std::optional<vision::Glyph> GlyphInDictionary(const std::string& path, const st
 bool AddToDictionary(const std::string& path, const std::string& word, const vision::Glyph& glyph) {
   constexpr const char* kHeading =
       "# Words of the simulated desktop's scenes, generated with their pictures.";
-  if (!text::PathExists(path) && !text::AppendLine(path, kHeading)) return false;
-  return text::AppendLine(path, vision::FormatDictionaryEntry(word, glyph));
+  const std::string entry = vision::FormatDictionaryEntry(word, glyph);
+  // A new file gets its heading in the same write: each append replaces the file whole.
+  return text::AppendLine(path, text::PathExists(path) ? entry : kHeading + ("\n" + entry));
 }
 
 }  // namespace
