@@ -90,21 +90,33 @@ TEST_F(ComponentInstallerTest, ARegistrationToolThatCannotStartEndsWithTheFailur
 }
 
 // A program named like the tool in the current folder (or beside Orvo) is never run: the system's
-// own tool registers the library. The one planted here would write the library and register
-// nothing.
+// own tool is started by its full path. The planted program leaves a mark when it runs; whether
+// the system's tool then registers the library is the first test's concern.
 TEST_F(ComponentInstallerTest, APlantedRegistrationToolIsNeverRun) {
   const std::wstring planted_folder = FreshFolder(L"orvo planted tool");
-  ASSERT_TRUE(CopyFileW((ProgramFolder() + L"orvo_embedded_probe.exe").c_str(),
-                        (planted_folder + L"regsvr32.exe").c_str(), FALSE));
+  const std::wstring planted = planted_folder + L"regsvr32.exe";
+  const std::wstring mark = planted_folder + L"ran.txt";
+  ASSERT_TRUE(CopyFileW((ProgramFolder() + L"orvo_planted_tool.exe").c_str(), planted.c_str(),
+                        FALSE));
+  // The mark is what shows a run: the planted program leaves it when started.
+  ASSERT_EQ(StartChild(L"\"" + planted + L"\"", planted_folder).Wait(), 0u);
+  ASSERT_TRUE(FileExists(mark));
+  ASSERT_TRUE(DeleteFileW(mark.c_str()));
+
   wchar_t previous[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, previous);
-  SetCurrentDirectoryW(planted_folder.c_str());
+  ASSERT_TRUE(SetCurrentDirectoryW(planted_folder.c_str()));
   const int code = Install();
   SetCurrentDirectoryW(previous);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(RegisteredComponentPath(), temp_ + L"dm.dll");
-  const std::string program = RegistrationProgram("regsvr32");
-  EXPECT_TRUE(program.ends_with("\\regsvr32.exe")) << program;
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_FALSE(FileExists(mark));
+
+  wchar_t system[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+  ASSERT_GT(length, 0u);
+  EXPECT_EQ(RegistrationProgram("regsvr32"),
+            Narrow(std::wstring(system, length)) + "\\regsvr32.exe");
   EXPECT_EQ(RegistrationProgram("C:\\Tools\\reg.exe"), "C:\\Tools\\reg.exe");
 }
 
