@@ -26,11 +26,16 @@ void MarkSlotStartedUnlessStopped(const Parts& parts, int slot) {
   WaitMs(kMarkSlotPauseMs);
 }
 
-void MarkCheckedRowsStarted(const Parts& parts, const std::string& text) {
+void MarkCheckedRowsStarted(const Parts& parts, const std::string& text,
+                            std::vector<bool>& marked) {
   const ui::Form& form = parts.form;
   const int rows = form.RowCount();
-  for (int row = 0; row < rows; ++row)
-    if (form.IsTicked(row)) WriteStatusAndMirror(parts, row + 1, text);
+  if (marked.size() < static_cast<std::size_t>(rows)) marked.resize(rows, false);
+  for (int row = 0; row < rows; ++row) {
+    if (!form.IsTicked(row) || marked[row]) continue;
+    WriteStatusAndMirror(parts, row + 1, text);
+    marked[row] = true;
+  }
   WaitMs(kMarkRowsPauseMs);
 }
 

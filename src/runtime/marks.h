@@ -9,6 +9,7 @@
 // pause) plus the per-row pauses of the others, never k × m.
 
 #include <string>
+#include <vector>
 
 #include "runtime/parts.h"
 
@@ -30,8 +31,11 @@ void MarkSlotStarted(const Parts& parts, int slot);
 // the writes are one step.
 void MarkSlotStartedUnlessStopped(const Parts& parts, int slot);
 
-// Writes `text` into the status cell of every ticked row, copying each into its mirror; then one
-// mark pause (50 ms).
-void MarkCheckedRowsStarted(const Parts& parts, const std::string& text);
+// Writes `text` into the status cell of every ticked row that `marked` does not hold yet (the
+// rows this press has marked), copying each into its mirror and adding it to `marked`; then one
+// mark pause (50 ms). A row ticked while a press runs is so marked before its worker starts, as
+// it would be by a mark of every ticked row, while the rows already started keep their texts.
+void MarkCheckedRowsStarted(const Parts& parts, const std::string& text,
+                            std::vector<bool>& marked);
 
 }  // namespace orvo::runtime

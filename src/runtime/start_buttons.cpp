@@ -1,5 +1,7 @@
 #include "runtime/start_buttons.h"
 
+#include <vector>
+
 #include "runtime/marks.h"
 #include "runtime/run_control.h"
 #include "runtime/wait.h"
@@ -12,7 +14,7 @@ using MarkStep::CheckedRowsStarted;
 using MarkStep::SlotStarted;
 
 // The mark step of one press: MarkCheckedRowsStarted marks every ticked row at the first
-// started row; later started rows only wait its mark pause.
+// started row; later started rows mark only the rows ticked since, and wait its mark pause.
 class PressMarks {
  public:
   PressMarks(const Parts& parts, const StartButton& button) : parts_(parts), button_(button) {}
@@ -23,12 +25,7 @@ class PressMarks {
         MarkSlotStarted(parts_, slot);
         break;
       case CheckedRowsStarted:
-        if (rows_marked_) {
-          WaitMs(kMarkRowsPauseMs);
-        } else {
-          MarkCheckedRowsStarted(parts_, button_.mark_text);
-          rows_marked_ = true;
-        }
+        MarkCheckedRowsStarted(parts_, button_.mark_text, marked_rows_);
         break;
     }
     if (button_.wait_after_mark_ms > 0) WaitMs(button_.wait_after_mark_ms);
@@ -37,7 +34,7 @@ class PressMarks {
  private:
   const Parts& parts_;
   const StartButton& button_;
-  bool rows_marked_ = false;
+  std::vector<bool> marked_rows_;
 };
 
 // Counts the press as running while it lasts (see SlotTables::PressRunning).

@@ -8,8 +8,9 @@
 // not, it waits the button's per-row pause. Rows beyond the bound windows are never started.
 //
 // The mark step marks once per press: with MarkCheckedRowsStarted the first started row marks
-// every ticked row, and each later started row waits only the mark pause (marks.h). So a press
-// takes, in game time: started rows × (mark pause + wait after mark) + windows × per-row pause.
+// every ticked row, and each later started row marks only the rows ticked since and waits the
+// mark pause (marks.h). So a press takes, in game time:
+// started rows × (mark pause + wait after mark) + windows × per-row pause.
 //
 // 全部停止 pressed during a press (it runs nested in the press's waits) ends the press at the
 // wait it came in: no further row is started, and every ticked row is told to stop (run_control.h).

@@ -303,11 +303,47 @@ TEST_F(StartButtonsTest, MarkSlotStartedWritesOnlyWhenSomeRowIsTicked) {
 TEST_F(StartButtonsTest, MarkCheckedRowsStartedMarksEveryTickedRowOnce) {
   AddRows(3);
   TickOnly({1, 3});
-  MarkCheckedRowsStarted(context, "开始运行1");
+  std::vector<bool> marked;
+  MarkCheckedRowsStarted(context, "开始运行1", marked);
   EXPECT_THAT(trace.Lines(), ElementsAre("status 开始运行1", "status 开始运行1"));
   EXPECT_THAT(trace.Statuses(2), IsEmpty());
   EXPECT_EQ(Mirror(3), "开始运行1");
   EXPECT_EQ(Now(), kMarkRowsPauseMs);
+
+  // Again within the same press: only a row ticked since is written, the pause is the same.
+  trace.Clear();
+  MarkCheckedRowsStarted(context, "开始运行1", marked);
+  EXPECT_THAT(trace.Lines(), IsEmpty());
+  form.SetTicked(1, true);
+  MarkCheckedRowsStarted(context, "开始运行1", marked);
+  EXPECT_THAT(trace.Lines(2), ElementsAre("status 开始运行1"));
+  EXPECT_THAT(trace.Lines(), ElementsAre("status 开始运行1"));
+  EXPECT_EQ(Mirror(2), "开始运行1");
+  EXPECT_EQ(Now(), 3 * kMarkRowsPauseMs);
+}
+
+// A row ticked while a press runs is marked before its worker starts, which lifts an earlier
+// stop from its mirror: else its worker would take the old "停止" for a stop and end at once.
+TEST_F(StartButtonsTest, ARowTickedDuringAPressIsMarkedBeforeItsWorkerStarts) {
+  for (const Case& c : kCases) {
+    if (!c.marks_every_ticked_row) continue;
+    SCOPED_TRACE(c.control);
+    form.ClearRows();
+    AddRows(3);
+    TickOnly({1, 2});
+    tables.SlotWindows.Clear();
+    BindWindows(3);
+    for (int slot : {1, 2, 3}) StopSlot(slot);
+    ListOf(c.list).Clear();
+    // Within the pause after the first row's start.
+    SceneOf(0).At(Now() + c.ms_per_started_row + 1).Once().Do([&] { form.SetTicked(2, true); });
+
+    ASSERT_TRUE(handlers.Click(c.control));
+
+    EXPECT_THAT(Slots(ListOf(c.list)), ElementsAre(1, 2, 3));
+    for (int slot : {1, 2, 3}) EXPECT_EQ(Mirror(slot), c.mark_text) << slot;
+    EndWorkersOf(ListOf(c.list));
+  }
 }
 
 TEST_F(StartButtonsTest, EachTickedRowGetsOneWorkerWhoseTaskLeavesTheMark) {
