@@ -108,6 +108,10 @@ void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons) {
 
 void OneClickLogin(const runtime::Parts& parts) {
   runtime::SlotTables& tables = parts.tables;
+  // A click while a run is under way (handled inside one of its waits) is ignored: a second run
+  // would launch and bind the clients again, add its windows to the first run's and give every
+  // slot a second login worker. 全部停止 ends a run that is stuck, and the next click starts anew.
+  if (tables.LoginRunning()) return;
   const LoginRun run(tables);
   const runtime::StopSince stopped(tables);
   runtime::AwaitStopThreads(parts);

@@ -7,7 +7,7 @@
 
 namespace orvo::clients {
 
-// Click handler of 一键登录 (UI thread).
+// Click handler of 一键登录 (UI thread). Does nothing while an earlier click's run is under way.
 void OneClickLogin(const runtime::Parts& parts);
 
 // Starts one launcher and clicks it through until its account screen shows, or the slot stops,

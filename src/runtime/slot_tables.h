@@ -124,8 +124,8 @@ class SlotTables {
     return slot >= 1 ? SlotWindows.At(static_cast<std::size_t>(slot - 1)).value_or(0) : 0;
   }
 
-  // Whether a one-click login is under way on the UI thread; a second one can run nested inside
-  // the first's waits, so the runs are counted. While one runs, 全部停止 tells every row to stop.
+  // Whether a one-click login is under way on the UI thread (a click on 一键登录 meanwhile is
+  // ignored). While one runs, 全部停止 tells every row to stop.
   bool LoginRunning() const { return login_runs_.load(std::memory_order_acquire) > 0; }
   void LoginStarted() { login_runs_.fetch_add(1, std::memory_order_acq_rel); }
   void LoginEnded() { login_runs_.fetch_sub(1, std::memory_order_acq_rel); }

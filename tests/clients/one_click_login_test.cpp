@@ -116,12 +116,22 @@ class OneClickLoginTest : public testing::ScriptTest {
     return binds;
   }
 
-  // Presses 全部停止 (on the UI thread, inside the handler's wait) `ms` after the slot's status
-  // cell first reads `text`; `then` runs once the stop thread is done.
+  // Runs `action` (on the UI thread, inside the handler's wait) `ms` after the slot's status cell
+  // first reads `text`.
+  void DoAfter(int slot, std::string text, std::int64_t ms, std::function<void()> action) {
+    trigger_ = {slot - 1, std::move(text), ms, std::move(action)};
+    form.AddObserver(&trigger_observer_);
+  }
+  // Presses 全部停止 so; `then` runs once the stop thread is done.
   void PressStopAfter(int slot, std::string text, std::int64_t ms,
                       std::function<void()> then = nullptr) {
-    stop_trigger_ = {slot - 1, std::move(text), ms, std::move(then)};
-    form.AddObserver(&stop_trigger_observer_);
+    DoAfter(slot, std::move(text), ms, [this, then = std::move(then)] {
+      stop_pressed_ = true;
+      // The stop thread has done its work before the handler goes on, as it has in real time
+      // while the handler waits.
+      runtime::StopAll(scripted_context)->WaitUntilFinished();
+      if (then) then();
+    });
   }
 
   // Whether a worker ends within ten real seconds (it needs no game time to end).
@@ -131,26 +141,21 @@ class OneClickLoginTest : public testing::ScriptTest {
     return worker.finished();
   }
 
-  struct StopTrigger {
+  struct Trigger {
     int row = -1;
     std::string text;
     std::int64_t delay_ms = 0;
-    std::function<void()> then;
+    std::function<void()> action;
   };
-  class StopTriggerObserver : public ui::FormObserver {
+  class TriggerObserver : public ui::FormObserver {
    public:
-    explicit StopTriggerObserver(OneClickLoginTest& test) : test_(test) {}
+    explicit TriggerObserver(OneClickLoginTest& test) : test_(test) {}
+    void Arm() { armed_ = true; }
     void OnCellChanged(int row, int column, const std::string& text) override {
-      const StopTrigger& trigger = test_.stop_trigger_;
+      const Trigger& trigger = test_.trigger_;
       if (column == ui::kStatusColumn && row == trigger.row && text == trigger.text &&
           armed_.exchange(false)) {
-        test_.SceneOf(0).At(test_.Now() + trigger.delay_ms).Do([this] {
-          test_.stop_pressed_ = true;
-          // The stop thread has done its work before the handler goes on, as it has in real
-          // time while the handler waits.
-          runtime::StopAll(test_.scripted_context)->WaitUntilFinished();
-          if (test_.stop_trigger_.then) test_.stop_trigger_.then();
-        });
+        test_.SceneOf(0).At(test_.Now() + trigger.delay_ms).Do(trigger.action);
       }
     }
 
@@ -159,10 +164,10 @@ class OneClickLoginTest : public testing::ScriptTest {
     std::atomic<bool> armed_{true};
   };
 
-  ~OneClickLoginTest() override { form.RemoveObserver(&stop_trigger_observer_); }
+  ~OneClickLoginTest() override { form.RemoveObserver(&trigger_observer_); }
 
-  StopTrigger stop_trigger_;
-  StopTriggerObserver stop_trigger_observer_{*this};
+  Trigger trigger_;
+  TriggerObserver trigger_observer_{*this};
   bool stop_pressed_ = false;
   testing::TempFolder folder;
   ScriptedDesktop scripted;
@@ -355,6 +360,54 @@ TEST_F(OneClickLoginTest, AStopWhileTheLoginWaitsForAStopThreadStays) {
   EXPECT_THAT(scripted.started(), IsEmpty());
   EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
   walking->WaitUntilFinished();
+}
+
+// 一键登录 clicked again while its run waits (before the binding, during it, while the workers
+// start): the click does nothing, and the run gives each client one window entry, one binding
+// and one login worker.
+TEST_F(OneClickLoginTest, ASecondClickWhileALoginRunsIsIgnored) {
+  const struct {
+    const char* when;
+    int slot;  // the click comes `ms` after this slot's cell reads "成功"; 0: `ms` from the start
+    std::int64_t ms;
+  } moments[] = {
+      {"in the wait before the taskbar", 0, 100},
+      {"in the binding phase", 1, 100},
+      {"while the workers start", 3, 60},
+  };
+  WriteAccounts(3);
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(moment.when);
+    trace.Clear();
+    bool clicked = false;
+    const auto click_again = [this, &clicked] {
+      clicked = true;
+      OneClickLogin(scripted_context);
+    };
+    if (moment.slot == 0) {
+      SceneOf(0).At(Now() + moment.ms).Once().Do(click_again);
+    } else {
+      form.RemoveObserver(&trigger_observer_);
+      trigger_observer_.Arm();
+      DoAfter(moment.slot, "成功", moment.ms, click_again);
+    }
+
+    OneClickLogin(scripted_context);
+
+    ASSERT_TRUE(clicked);
+    EXPECT_THAT(tables.SlotWindows.Snapshot(), ElementsAre(501u, 502u, 503u));
+    EXPECT_THAT(Binds(), ElementsAre("1", "2", "3"));
+    EXPECT_EQ(tables.WorkerThreads.Count(), 3u);
+    EXPECT_EQ(tables.DroppedWorkerThreads.Count(), 0u);
+    EXPECT_FALSE(tables.LoginRunning());
+    // The next case starts with no login worker of this one.
+    for (const runtime::ThreadHandlePtr& worker : tables.WorkerThreads.Snapshot()) {
+      worker->ForceEnd();
+      ASSERT_TRUE(FinishesInRealTime(*worker));
+    }
+    tables.WorkerThreads.Clear();
+  }
 }
 
 // A client without a window yet ends the binding phase at its slot. The later slots have windows
