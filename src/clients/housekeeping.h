@@ -8,7 +8,8 @@
 
 namespace orvo::clients {
 
-// 关所有游戏: ends the game process of every ticked slot.
+// 关所有游戏: ends the game process of every ticked slot, unless its ID no longer belongs to a
+// running client.
 void CloseAllClients(const runtime::Parts& parts);
 // Ends one process; true when the end was reported as done.
 bool TerminateClient(platform::Desktop& desktop, std::uint32_t pid);

@@ -14,13 +14,20 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
 }
 }  // namespace
 
+std::optional<std::vector<platform::ProcessId>> ProcessIdsByName(platform::Desktop& desktop,
+                                                                  const std::string& name) {
+  const auto processes = desktop.Processes();
+  if (!processes) return std::nullopt;
+  std::vector<platform::ProcessId> found;
+  for (const platform::ProcessEntry& p : *processes)
+    if (EqualIgnoringCase(p.exe_name, name)) found.push_back(p.pid);
+  return found;
+}
+
 int FindProcessesByName(platform::Desktop& desktop, const std::string& name,
                         runtime::SharedList<std::uint32_t>& list) {
-  std::vector<std::uint32_t> found;
-  if (auto processes = desktop.Processes()) {
-    for (const platform::ProcessEntry& p : *processes)
-      if (EqualIgnoringCase(p.exe_name, name)) found.push_back(p.pid);
-  }
+  std::vector<std::uint32_t> found = ProcessIdsByName(desktop, name).value_or(
+      std::vector<platform::ProcessId>());
   const int count = static_cast<int>(found.size());
   list.Replace(std::move(found));
   return count;

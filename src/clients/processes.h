@@ -2,7 +2,9 @@
 // Finding and starting client processes and their windows, over the desktop.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 #include "runtime/slot_tables.h"
@@ -16,6 +18,11 @@ inline constexpr const char* kClientImage = "zhengtu.dat";
 // the list stays empty.
 int FindProcessesByName(platform::Desktop& desktop, const std::string& name,
                         runtime::SharedList<std::uint32_t>& list);
+
+// The IDs of the running processes whose executable name equals `name` (letter case ignored), in
+// snapshot order; nullopt when no snapshot can be taken.
+std::optional<std::vector<platform::ProcessId>> ProcessIdsByName(platform::Desktop& desktop,
+                                                                  const std::string& name);
 
 // Starts the program file with its own folder (the path up to and including its last
 // backslash) as working folder and a shown window; never through a shell, so a path with

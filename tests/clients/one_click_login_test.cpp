@@ -43,8 +43,15 @@ class ScriptedDesktop : public platform::EmptyDesktop {
     processes_.push_back({pid, std::move(name)});
   }
 
+  // No snapshot of the processes can be taken from now on.
+  void FailProcessLists() {
+    std::lock_guard lock(mutex_);
+    lists_fail_ = true;
+  }
+
   std::optional<std::vector<platform::ProcessEntry>> Processes() override {
     std::lock_guard lock(mutex_);
+    if (lists_fail_) return std::nullopt;
     return processes_;
   }
   std::vector<platform::WindowInfo> TopLevelWindows() override {
@@ -89,6 +96,7 @@ class ScriptedDesktop : public platform::EmptyDesktop {
   std::vector<std::string> started_;
   std::vector<platform::ProcessId> terminated_;
   std::map<platform::WindowHandle, std::string> titles_;
+  bool lists_fail_ = false;
 };
 
 class OneClickLoginTest : public testing::ScriptTest {
@@ -453,6 +461,7 @@ TEST_F(OneClickLoginTest, ExtraClientsAreCollectedButNeverBound) {
 TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
   AddRows(3);
   tables.ClientProcesses.Replace({101, 102, 103});
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
   BindWindows(3);
   TickOnly({1, 3});
 
@@ -464,9 +473,29 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsOnlyTheTickedSlotsClients) {
   EXPECT_EQ(Cell(3), "开始运行");
 }
 
+// A client that has ended since the login leaves its ID to the system, which may give it to
+// another program: only IDs that still belong to a client are ended. When the processes cannot
+// be listed, every ticked slot's client is ended, as without the check.
+TEST_F(OneClickLoginTest, CloseAllClientsEndsNoProcessThatIsNoLongerAClient) {
+  AddRows(3);
+  tables.ClientProcesses.Replace({101, 102, 103});
+  BindWindows(3);
+  scripted.AddClient(101, 501);
+  scripted.AddProcess(102, "notepad.exe");  // the ID of slot 2's client, given again
+  // Slot 3's client has ended, and its ID is free.
+
+  CloseAllClients(scripted_context);
+  EXPECT_THAT(scripted.terminated(), ElementsAre(101u));
+
+  scripted.FailProcessLists();
+  CloseAllClients(scripted_context);
+  EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 101u, 102u, 103u));
+}
+
 // The 枪王 workers stop only through their mirrors, and may be seconds from their next test: a
 // stop pressed just before 关所有游戏, or in the wait of its first mark, stays for every row.
 TEST_F(OneClickLoginTest, AStopBeforeOrDuringCloseAllClientsStays) {
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
   for (const bool during : {false, true}) {
     SCOPED_TRACE(during ? "during" : "before");
     form.ClearRows();
