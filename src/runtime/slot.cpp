@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "base/thread_control.h"
 #include "runtime/pause.h"
 #include "runtime/stop_protocol.h"
 #include "runtime/wait.h"
@@ -191,6 +192,9 @@ int Slot::WorkerRows() const {
 }
 
 ThreadHandlePtr Slot::StartSupport(std::string_view kind, SlotRoutine routine) const {
+  // A worker force-ended inside a search starts nothing after the stop's walk, which would
+  // never reach it.
+  CheckForcedEnd();
   const Parts parts = parts_;
   return parts_.tables.SupportThreads.StartUnlessRunning(number_, kind, [&] {
     return StartRecorded(

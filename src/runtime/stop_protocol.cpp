@@ -1,6 +1,7 @@
 #include "runtime/stop_protocol.h"
 
 #include "base/mutex.h"
+#include "base/thread_control.h"
 #include "runtime/parts.h"
 
 namespace orvo::runtime {
@@ -27,6 +28,7 @@ bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& t
 
 void WriteStatusAlways(const Parts& parts, int slot, const std::string& text) {
   base::MutexLock lock(parts.tables.StatusLock);
+  CheckForcedEnd();
   parts.form.SetStatus(RowOf(slot), text);
 }
 

@@ -26,7 +26,9 @@ std::string Status(const Parts& parts, int slot);
 bool WriteStatusUnlessStopped(const Parts& parts, int slot, const std::string& text);
 
 // Writes the slot's status cell in any case (closing texts): under StatusLock too, so that it
-// never lands between another routine's cell write and its copy into the mirror.
+// never lands between another routine's cell write and its copy into the mirror. A worker that
+// has been force-ended ends here instead (ForcedEnd), as it would have where it was: the stop
+// thread requests the end before it writes "停止", so no closing text lands over that.
 void WriteStatusAlways(const Parts& parts, int slot, const std::string& text);
 // Writes the slot's status cell and then copies the cell's text into its mirror: how the mark,
 // stop and signal routines speak to workers.

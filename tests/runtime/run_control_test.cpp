@@ -366,6 +366,53 @@ TEST_F(RunControlTest, AStopIsNeverLostToACellWrittenInBetween) {
   EXPECT_EQ(lost, 0);
 }
 
+// 全部停止 while a worker is inside a search (the engine computes after its frame wait, where the
+// end request is not seen): once the search returns, the worker's closing text may not land over
+// the stop's "停止", nor may it start a support thread the stop's walk has passed.
+TEST_F(RunControlTest, AWorkerForceEndedInsideASearchWritesAndStartsNothingAfterTheStop) {
+  static std::atomic<bool> support_ran{false};
+  const struct {
+    const char* what;
+    SlotRoutine after_the_search;
+  } cases[] = {
+      {"a closing text", [](Slot& s) { s.StatusAlways("修为识别中"); }},
+      {"a support thread",
+       [](Slot& s) { s.StartSupport("test support", [](Slot&) { support_ran = true; }); }},
+  };
+  AddRows(1);
+  BindWindows(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteStatusAndMirror(context, 1, "开始运行");
+    tables.WorkerThreads.Clear();
+    // The search holds the worker until the stop thread (here the test's) has walked.
+    std::atomic<bool> searching{false}, walked{false};
+    SceneOf(1).OnSearch("旗.bmp").Once().Do([&searching, &walked] {
+      searching = true;
+      while (!walked) std::this_thread::yield();
+    });
+    const SlotRoutine after_the_search = c.after_the_search;
+    const ThreadHandlePtr worker = StartThread(
+        [this, after_the_search](int number) {
+          Slot s = SlotOf(number);
+          s.Find(Look{{0, 0, 100, 100}, "旗.bmp"});
+          after_the_search(s);
+        },
+        1);
+    tables.WorkerThreads.Append(worker);
+    while (!searching) std::this_thread::yield();
+    StopAllWorkers(context);
+    walked = true;
+    worker->WaitUntilFinished();
+
+    EXPECT_EQ(Cell(1), "停止");
+    EXPECT_EQ(Mirror(1), "停止");
+    EXPECT_EQ(tables.WorkerThreads.Count(), 1u);  // no support thread's handle
+    ASSERT_TRUE(WaitUntilNoThreadsRun(10000));
+    EXPECT_FALSE(support_ran);
+  }
+}
+
 TEST_F(RunControlTest, StatusWritesFollowTheStopProtocol) {
   AddRows(2);
   EXPECT_TRUE(WriteStatusUnlessStopped(context, 1, "已经找到段位"));
