@@ -24,7 +24,6 @@ bool StillAClient(const std::optional<std::vector<platform::ProcessId>>& clients
 
 void CloseAllClients(const runtime::Parts& parts) {
   const std::vector<std::uint32_t> processes = parts.tables.ClientProcesses.Snapshot();
-  const auto running_clients = ProcessIdsByName(parts.desktop, kClientImage);
   const std::size_t count = parts.tables.SlotWindows.Count();
   // A "停止" must stay for the threads that stop only through their mirrors (the 枪王 workers
   // may be seconds from their next test), so a row stopped already is not marked, also when the
@@ -34,7 +33,9 @@ void CloseAllClients(const runtime::Parts& parts) {
     const int slot = static_cast<int>(i) + 1;
     if (!parts.form.IsTicked(slot - 1)) continue;
     runtime::MarkSlotStartedUnlessStopped(parts, slot);
-    if (i < processes.size() && StillAClient(running_clients, processes[i]))
+    // The processes are listed afresh for each row: the marks' pauses add up to seconds.
+    if (i < processes.size() &&
+        StillAClient(ProcessIdsByName(parts.desktop, kClientImage), processes[i]))
       TerminateClient(parts.desktop, processes[i]);
   }
 }

@@ -117,7 +117,8 @@ class Slot {
   // Writes the status cell unless the slot is stopped; the test and the write are one step
   // under StatusLock, so a stop landing in between is never overwritten. Returns whether written.
   bool Status(const std::string& text) const;
-  // Writes the status cell in any case (closing texts, texts written regardless).
+  // Writes the status cell in any case (closing texts, texts written regardless); a worker
+  // force-ended meanwhile ends here instead (WriteStatusAlways).
   void StatusAlways(const std::string& text) const;
   // The real status cell (a condition on "the cell reads X" reads this, never a local copy).
   std::string Cell() const;
@@ -151,6 +152,7 @@ class Slot {
   // Starts `routine` on a support thread for this slot, with a Slot of its own, and records its
   // handle in WorkerThreads (before the routine runs), unless a support thread of the same kind
   // still runs for this slot. Returns the handle, or nullptr when one of that kind still runs.
+  // A worker force-ended meanwhile ends here instead (ForcedEnd) and starts nothing.
   ThreadHandlePtr StartSupport(std::string_view kind, SlotRoutine routine) const;
 
  private:

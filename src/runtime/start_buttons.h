@@ -7,9 +7,9 @@
 // button's task routine, recording the handle in the button's list; after every slot, ticked or
 // not, it waits the button's per-row pause. Rows beyond the bound windows are never started.
 //
-// The mark step marks once per press: with MarkCheckedRowsStarted the first started row marks
-// every ticked row, and each later started row marks only the rows ticked since and waits the
-// mark pause (marks.h). So a press takes, in game time:
+// The mark step marks each row once per press: with MarkCheckedRowsStarted the first started row
+// marks every ticked row, and each later started row marks only the rows ticked since and waits
+// the mark pause (marks.h). So a press takes, in game time:
 // started rows × (mark pause + wait after mark) + windows × per-row pause.
 //
 // 全部停止 pressed during a press (it runs nested in the press's waits) ends the press at the

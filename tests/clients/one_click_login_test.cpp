@@ -14,6 +14,7 @@
 
 #include "clients/housekeeping.h"
 #include "clients/login.h"
+#include "runtime/marks.h"
 #include "runtime/run_control.h"
 #include "runtime/screen_actions.h"
 #include "runtime/stop_protocol.h"
@@ -43,6 +44,12 @@ class ScriptedDesktop : public platform::EmptyDesktop {
     processes_.push_back({pid, std::move(name)});
   }
 
+  // The process `pid` is now one of another program (the system gave its ID again).
+  void GiveIdTo(platform::ProcessId pid, std::string name) {
+    std::lock_guard lock(mutex_);
+    for (platform::ProcessEntry& p : processes_)
+      if (p.pid == pid) p.exe_name = std::move(name);
+  }
   // No snapshot of the processes can be taken from now on.
   void FailProcessLists() {
     std::lock_guard lock(mutex_);
@@ -490,6 +497,23 @@ TEST_F(OneClickLoginTest, CloseAllClientsEndsNoProcessThatIsNoLongerAClient) {
   scripted.FailProcessLists();
   CloseAllClients(scripted_context);
   EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 101u, 102u, 103u));
+}
+
+// The marks' pauses add up (seconds for 200 rows): an ID given to another program while the
+// handler works on the rows before it is not ended either.
+TEST_F(OneClickLoginTest, CloseAllClientsEndsNoIdGivenAgainDuringItsRun) {
+  AddRows(3);
+  tables.ClientProcesses.Replace({101, 102, 103});
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  BindWindows(3);
+  // Within row 2's mark pause.
+  SceneOf(0).At(Now() + runtime::kMarkSlotPauseMs + 5).Once().Do([this] {
+    scripted.GiveIdTo(103, "notepad.exe");
+  });
+
+  CloseAllClients(scripted_context);
+
+  EXPECT_THAT(scripted.terminated(), ElementsAre(101u, 102u));
 }
 
 // The 枪王 workers stop only through their mirrors, and may be seconds from their next test: a
