@@ -86,8 +86,11 @@ void LaunchClient(const runtime::Parts& parts, int slot) {
 
 void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons) {
   plugin::PluginObject& ui = *parts.tables.UiPlugin;
+  // About half a second a button: with 200 clients the mouse would go on for a minute and a
+  // half after a stop.
+  const runtime::StopSince stopped(parts.tables);
   int x0 = 30;
-  for (int i = 0; i < max_buttons; ++i) {
+  for (int i = 0; i < max_buttons && !stopped(); ++i) {
     const plugin::FindResult button = ParseFindResult(
         ui.FindPicE(x0, kTaskbarY1, kTaskbarX2, kTaskbarY2, kTaskbarButton, "505050", 0.9, 0));
     if (!button.found()) break;
@@ -134,7 +137,9 @@ void OneClickLogin(const runtime::Parts& parts) {
     LaunchClient(parts, slot);
   }
   WaitMs(200);
+  if (stopped()) return;
   ActivateClientsOnTaskbar(parts, rows);
+  if (stopped()) return;
 
   // The k-th client process of the snapshot serves slot k.
   FindProcessesByName(parts.desktop, kClientImage, tables.ClientProcesses);

@@ -14,7 +14,8 @@ void OneClickLogin(const runtime::Parts& parts);
 // or 全部停止 is pressed.
 void LaunchClient(const runtime::Parts& parts, int slot);
 
-// Clicks the game's taskbar buttons from left to right, at most `max_buttons` of them.
+// Clicks the game's taskbar buttons from left to right, at most `max_buttons` of them, until
+// 全部停止 is pressed.
 void ActivateClientsOnTaskbar(const runtime::Parts& parts, int max_buttons);
 
 }  // namespace orvo::clients

@@ -335,6 +335,30 @@ TEST_F(OneClickLoginTest, AStopDuringTheBindingPhaseStopsEveryRow) {
   }
 }
 
+// 全部停止 before or while the taskbar buttons are clicked: no further button is clicked, and no
+// slot is bound (200 clients take a minute and a half of clicks).
+TEST_F(OneClickLoginTest, AStopBeforeOrDuringTheTaskbarPhaseEndsTheLogin) {
+  WriteAccounts(3);
+  for (int i = 1; i <= 3; ++i) scripted.AddClient(100 + i, 500 + i);
+  for (int x : {100, 200, 300}) SceneOf(0).Add("工具栏征途.bmp", x, 1050);
+  const auto stop = [this] { runtime::StopAll(scripted_context)->WaitUntilFinished(); };
+  for (const bool during : {false, true}) {
+    SCOPED_TRACE(during ? "after the first button" : "in the mark's pause");
+    trace.Clear();
+    if (during) {
+      SceneOf(0).OnClickIn({90, 1040, 110, 1060}).Once().Do(stop);
+    } else {
+      SceneOf(0).At(Now() + runtime::kMarkSlotPauseMs / 2).Once().Do(stop);
+    }
+
+    OneClickLogin(scripted_context);
+
+    EXPECT_EQ(trace.Clicks(0).size(), during ? 1u : 0u);
+    EXPECT_THAT(Binds(), IsEmpty());
+    EXPECT_EQ(tables.WorkerThreads.Count(), 0u);
+  }
+}
+
 // 全部停止 pressed while the login workers are being started: the workers already running are
 // ended, and no further one starts.
 TEST_F(OneClickLoginTest, NoWorkerStartsAfterAStop) {
