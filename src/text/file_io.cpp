@@ -1,5 +1,6 @@
 #include "text/file_io.h"
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -21,6 +22,14 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
+
+unsigned long ProcessNumber() {
+#ifdef _WIN32
+  return GetCurrentProcessId();
+#else
+  return static_cast<unsigned long>(getpid());
+#endif
+}
 
 // Opens by a UTF-8 path: the wide C runtime call on Windows (any code page), bytes elsewhere.
 File Open(const std::string& path, const char* mode) {
@@ -109,8 +118,12 @@ bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes
 
 bool ReplaceFileBytes(const std::string& path, const std::string& bytes, Durability durability) {
   if (path.empty() || IsFolder(path)) return false;
-  // Beside the file, so that the rename stays within one folder (and one disk).
-  const std::string temporary = path + ".tmp";
+  // Beside the file, so that the rename stays within one folder (and one disk). The name is the
+  // writer's own: two programs (or threads) replacing one file must not write into one
+  // temporary file, nor rename it away from each other.
+  static std::atomic<unsigned> replaces{0};
+  const std::string temporary = path + "." + std::to_string(ProcessNumber()) + "." +
+                                std::to_string(replaces.fetch_add(1)) + ".tmp";
   File file = Open(temporary, "wb");
   if (!file) return false;
   if (WriteWholly(std::move(file), bytes, durability) && RenameOver(temporary, path, durability))

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,6 +63,15 @@ TEST(FileIo, ChineseFolderAndFileNames) {
   EXPECT_TRUE(std::filesystem::exists(PathFromUtf8(sub) / PathFromUtf8("大将脑袋.bmp")));
 }
 
+// The names in the folder, sorted.
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(PathFromUtf8(folder.path())))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(FileIo, WritingReplacesTheWholeFile) {
   const TempFolder folder;
   const std::string path = folder.File("a.txt");
@@ -69,7 +80,20 @@ TEST(FileIo, WritingReplacesTheWholeFile) {
   EXPECT_EQ(ReadFileBytes(path), "short");
   ASSERT_TRUE(ReplaceFileBytes(path, "replaced"));
   EXPECT_EQ(ReadFileBytes(path), "replaced");
-  EXPECT_FALSE(PathExists(path + ".tmp"));
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});  // no temporary file left
+}
+
+// Another writer's temporary file (another console in the same folder) stops no replace: each
+// writer has its own.
+TEST(FileIo, AnotherWritersTemporaryFileStopsNoReplace) {
+  const TempFolder folder;
+  const std::string path = folder.File("zk.txt");
+  std::filesystem::create_directory(PathFromUtf8(path + ".tmp"));
+  ASSERT_TRUE(ReplaceFileBytes(path, "mine"));
+  EXPECT_EQ(ReadFileBytes(path), "mine");
+  ASSERT_TRUE(AppendLine(path, "more"));
+  EXPECT_EQ(ReadFileBytes(path), "mine\nmore\n");
+  EXPECT_EQ(Names(folder), (std::vector<std::string>{"zk.txt", "zk.txt.tmp"}));
 }
 
 // An appended line starts a line of its own whatever the file ended with, and nothing else changes.
@@ -130,7 +154,8 @@ TEST(FileIo, AWriteCutShortLeavesTheFileAsItWas) {
     if (!written) GTEST_SKIP() << "no file size limit for a child process here";
     EXPECT_FALSE(*written);
     EXPECT_EQ(ReadFileBytes(path), before);
-    EXPECT_FALSE(PathExists(path + ".tmp"));
+    for (const std::string& name : Names(folder))
+      EXPECT_TRUE(name.ends_with(".txt")) << "a temporary file is left: " << name;
   }
 }
 
