@@ -47,7 +47,10 @@ std::vector<std::uint8_t> EncodePng(const Image& image) {
 
 bool WritePng(const Image& image, std::string_view path) {
   const std::vector<std::uint8_t> bytes = EncodePng(image);
-  return !bytes.empty() && text::WriteFileBytes(std::string(path), bytes);
+  // Through a temporary file: a write cut short leaves the last good picture in place.
+  return !bytes.empty() &&
+         text::ReplaceFileBytes(std::string(path), std::string(bytes.begin(), bytes.end()),
+                                text::Durability::kComplete);
 }
 
 }  // namespace orvo::vision

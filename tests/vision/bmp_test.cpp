@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "support/full_disk.h"
+#include "support/temp_folder.h"
+#include "text/file_io.h"
 #include "vision/bmp.h"
 #include "vision/png.h"
 
@@ -164,6 +169,22 @@ TEST(Png, WritesASignatureAndHeaderOfTheRightSize) {
   EXPECT_EQ(png[16] << 24 | png[17] << 16 | png[18] << 8 | png[19], 300);  // IHDR width
   EXPECT_EQ(png[23], 2);                                                 // IHDR height
   EXPECT_TRUE(EncodePng(Image()).empty());
+}
+
+// A snapshot the disk cuts short leaves the last one as it was, whole.
+TEST(Png, AWriteCutShortLeavesTheLastPicture) {
+  const testing::TempFolder folder;
+  const std::string path = folder.File("end-screen.png");
+  const Image last = Pattern(4, 4);
+  ASSERT_TRUE(WritePng(last, path));
+  const std::optional<std::string> before = text::ReadFileBytes(path);
+  const Image large = Pattern(400, 300);
+  ASSERT_GT(EncodePng(large).size(), 1024u);
+  const std::optional<bool> written =
+      testing::WriteOnAFullDisk(1024, [&] { return WritePng(large, path); });
+  if (!written) GTEST_SKIP() << "no file size limit for a child process here";
+  EXPECT_FALSE(*written);
+  EXPECT_EQ(text::ReadFileBytes(path), before);
 }
 
 }  // namespace
