@@ -62,8 +62,8 @@ PackedPattern PackPattern(const Glyph& glyph);
 Glyph GlyphFromImage(const Image& image, std::span<const ColorRange> colours);
 
 // Why `word` cannot be an entry of the file that a search then finds, or "" when it can: it is
-// empty, holds '|' (which parts the words of one search), a tab or a line end, or starts with
-// '#' (the line would be a comment).
+// empty, holds '|' (which parts the words of one search), a tab or a line end, starts with '#'
+// (the line would be a comment), or is not UTF-8.
 std::string DictionaryWordProblem(std::string_view word);
 
 // "<word>\t<rows>", without a line end.

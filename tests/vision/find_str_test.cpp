@@ -199,6 +199,7 @@ TEST(Dictionary, AWordIsRefusedJustWhenItsEntryWouldNotBeFoundUnderIt) {
        "b",
        true},
       {"a|b", false},
+      {"\xb6\xd4", false},  // GBK bytes, as a terminal in that code page types them
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DictionaryWordProblem(c.word).empty(), c.accepted) << c.word;
