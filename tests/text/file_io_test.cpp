@@ -72,6 +72,19 @@ std::vector<std::string> Names(const TempFolder& folder) {
   return names;
 }
 
+// A name that is not UTF-8 (bytes of another code page) names no file; it is never an error that
+// ends the program.
+TEST(Utf8Path, BytesThatAreNotUtf8NameNoFileAndThrowNothing) {
+  const TempFolder folder;
+  for (const std::string bad : {"\xff", "\xb8\xfa.txt", "a\xc3"}) {
+    const std::string path = folder.File(bad);
+    std::filesystem::path converted;
+    EXPECT_NO_THROW(converted = PathFromUtf8(path)) << path;
+    std::error_code error;
+    EXPECT_FALSE(std::filesystem::exists(converted, error)) << path;
+  }
+}
+
 TEST(FileIo, WritingReplacesTheWholeFile) {
   const TempFolder folder;
   const std::string path = folder.File("a.txt");
