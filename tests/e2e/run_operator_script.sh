@@ -19,6 +19,8 @@
 #   #! folder NAME             before the run, makes the folder NAME (and the folders above it)
 #   #! args ARGS...            extra options for this run
 #   #! stdin                   the script goes to standard input (--script -)
+#   #! stdin-file NAME         the file NAME (made by a directive above) goes to standard input
+#                              as the script (--script -)
 #   #! exit CODE               the expected exit code (0 when not given)
 #   #> LINE                    a line the output (standard output and error) must hold, in the
 #                              order of these lines, other lines allowed between (escapes too)
@@ -70,6 +72,7 @@ for section in "${sections[@]}"; do
   expected_exit=0
   args=("${base_args[@]}")
   use_stdin=0
+  stdin_file=""
   while IFS= read -r line; do
     case "$line" in
       "#! file "*)
@@ -92,13 +95,17 @@ for section in "${sections[@]}"; do
       "#! folder "*) mkdir -p "$work/${line#\#! folder }" ;;
       "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
       "#! stdin") use_stdin=1 ;;
+      "#! stdin-file "*) stdin_file="$work/${line#\#! stdin-file }" ;;
       "#! exit "*) expected_exit="${line#\#! exit }" ;;
     esac
   done < "$section"
 
   output="$work.run$run.out"
   script_arg="../$(basename "$section")"
-  if [ "$use_stdin" = 1 ]; then
+  if [ -n "$stdin_file" ]; then
+    (cd "$work" && "${emulator[@]}" "$console" --script - "${args[@]}" < "$stdin_file") \
+      > "$output" 2>&1
+  elif [ "$use_stdin" = 1 ]; then
     (cd "$work" && "${emulator[@]}" "$console" --script - "${args[@]}" < "$section") > "$output" 2>&1
   else
     (cd "$work" && "${emulator[@]}" "$console" --script "$script_arg" "${args[@]}") > "$output" 2>&1

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -38,13 +37,16 @@ namespace orvo::console {
 
 namespace {
 
+// The script's bytes; nullopt when they cannot be read (standard input too: a folder or a closed
+// stream given as standard input is no empty script).
 std::optional<std::string> ReadScript(const std::string& name) {
-  if (name == "-") {
-    std::ostringstream in;
-    in << std::cin.rdbuf();
-    return in.str();
-  }
-  return text::ReadFileBytes(name);
+  if (name != "-") return text::ReadFileBytes(name);
+  std::string bytes;
+  char buffer[65536];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, read);
+  if (std::ferror(stdin)) return std::nullopt;
+  return bytes;
 }
 
 // Ends at once: workers are neither stopped nor waited for, and no exit routine of the
@@ -88,9 +90,12 @@ class TraceFile {
 
 int RunConsole(int argc, char** argv) {
 #ifdef _WIN32
-  // UTF-8 bytes out as they are, with "\n" line ends on every platform.
+  // UTF-8 bytes out as they are, with "\n" line ends on every platform. A script on standard
+  // input is read as bytes too: in text mode the byte 0x1A ends the input, and UTF-16 texts
+  // hold it ("会" is 4F1A).
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  _setmode(_fileno(stdin), _O_BINARY);
 #endif
   ConsoleOptions options;
   CLI::App cli{"orvo-console: Orvo without a window, driven by an operator script"};
@@ -116,7 +121,8 @@ int RunConsole(int argc, char** argv) {
 
   const std::optional<std::string> script = ReadScript(options.script);
   if (!script) {
-    out.Error("cannot read the script " + options.script);
+    out.Error(options.script == "-" ? std::string("cannot read the script from standard input")
+                                    : "cannot read the script " + options.script);
     return kExitMalformed;
   }
   AddSimCommands();
