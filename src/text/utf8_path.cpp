@@ -16,8 +16,15 @@ std::filesystem::path PathFromUtf8(std::string_view utf8) {
 }
 
 std::string Utf8FromPath(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // A name the system holds need not be valid UTF-16 (a lone surrogate): the library's own
+  // conversion throws on it, ours gives '?' for it.
+  const std::wstring& wide = path.native();
+  return FromUtf16(std::u16string(wide.begin(), wide.end()));
+#else
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+#endif
 }
 
 }  // namespace orvo::text

@@ -83,6 +83,12 @@ TEST(Utf8Path, BytesThatAreNotUtf8NameNoFileAndThrowNothing) {
     std::error_code error;
     EXPECT_FALSE(std::filesystem::exists(converted, error)) << path;
   }
+#ifdef _WIN32
+  // Nor is a name the system holds that is not valid UTF-16 (a lone surrogate).
+  std::string name;
+  EXPECT_NO_THROW(name = Utf8FromPath(std::filesystem::path(L"a\xD800" L"b.bmp")));
+  EXPECT_EQ(name, "a?b.bmp");
+#endif
 }
 
 TEST(FileIo, WritingReplacesTheWholeFile) {
