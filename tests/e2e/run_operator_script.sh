@@ -17,6 +17,7 @@
 #   #! file-utf16 NAME TEXT    the same, written as UTF-16LE after its byte-order mark
 #   #! accounts NAME COUNT     before the run, writes COUNT lines "u<i>=p<i>" ending in CRLF
 #   #! folder NAME             before the run, makes the folder NAME (and the folders above it)
+#   #! sparse NAME SIZE        before the run, makes NAME a file of SIZE zero bytes (sparse)
 #   #! args ARGS...            extra options for this run
 #   #! stdin                   the script goes to standard input (--script -)
 #   #! stdin-file NAME         the file NAME (made by a directive above) goes to standard input
@@ -93,6 +94,9 @@ for section in "${sections[@]}"; do
         for ((i = 1; i <= count; i++)); do printf 'u%d=p%d\r\n' "$i" "$i"; done > "$work/$file"
         fixtures+=("$file") ;;
       "#! folder "*) mkdir -p "$work/${line#\#! folder }" ;;
+      "#! sparse "*)
+        read -r _ _ file size <<< "$line"
+        truncate -s "$size" "$work/$file"; fixtures+=("$file") ;;
       "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
       "#! stdin") use_stdin=1 ;;
       "#! stdin-file "*) stdin_file="$work/${line#\#! stdin-file }" ;;

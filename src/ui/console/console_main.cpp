@@ -1,5 +1,6 @@
 #include "ui/console/console_main.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,16 +38,35 @@ namespace orvo::console {
 
 namespace {
 
-// The script's bytes; nullopt when they cannot be read (standard input too: a folder or a closed
-// stream given as standard input is no empty script).
-std::optional<std::string> ReadScript(const std::string& name) {
-  if (name != "-") return text::ReadFileBytes(name);
+// Scripts are a few KB; a larger input is refused before it is read whole (a file or a stream
+// of gigabytes would end the program).
+constexpr std::uint64_t kMaxScriptBytes = std::uint64_t(16) << 20;
+
+// The script's bytes, or what stops them being read: standard input too, where a folder or a
+// closed stream is no empty script.
+struct ScriptBytes {
+  std::optional<std::string> bytes;
+  std::string problem;
+};
+
+ScriptBytes ReadScript(const std::string& name) {
+  const std::string what = name == "-" ? "the script from standard input" : "the script " + name;
+  const ScriptBytes too_large{std::nullopt, what + " is larger than 16 MB"};
+  const ScriptBytes unreadable{std::nullopt, "cannot read " + what};
+  if (name != "-") {
+    if (text::FileSize(name).value_or(0) > kMaxScriptBytes) return too_large;
+    std::optional<std::string> bytes = text::ReadFileBytes(name);
+    return bytes ? ScriptBytes{std::move(bytes), ""} : unreadable;
+  }
   std::string bytes;
   char buffer[65536];
   std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) bytes.append(buffer, read);
-  if (std::ferror(stdin)) return std::nullopt;
-  return bytes;
+  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+    bytes.append(buffer, read);
+    if (bytes.size() > kMaxScriptBytes) return too_large;
+  }
+  if (std::ferror(stdin)) return unreadable;
+  return {std::move(bytes), ""};
 }
 
 // Ends at once: workers are neither stopped nor waited for, and no exit routine of the
@@ -119,16 +139,16 @@ int RunConsole(int argc, char** argv) {
   runtime::Clock& clock = *game_clock;
   runtime::InstallClock(&clock);
 
-  const std::optional<std::string> script = ReadScript(options.script);
-  if (!script) {
-    out.Error(options.script == "-" ? std::string("cannot read the script from standard input")
-                                    : "cannot read the script " + options.script);
+  const ScriptBytes read = ReadScript(options.script);
+  if (!read.bytes) {
+    out.Error(read.problem);
     return kExitMalformed;
   }
+  const std::string& script = *read.bytes;
   AddSimCommands();
   std::vector<Command> commands;
   try {
-    commands = ParseScript(*script, CommandTable());
+    commands = ParseScript(script, CommandTable());
     CheckSimCommands(commands, options);
   } catch (const ScriptError& e) {
     out.Error(e.Text());
