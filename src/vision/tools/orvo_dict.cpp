@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "text/command_line.h"
 #include "text/file_io.h"
 #include "text/text.h"
 #include "text/utf8_path.h"
@@ -28,15 +29,6 @@ int Usage(const char* problem) {
                "usage: orvo-dict WORD BITMAP.bmp COLOURS [--region X1,Y1,X2,Y2] [--append FILE]\n",
                problem);
   return 2;
-}
-
-// Arguments arrive in the system's code page on Windows; Orvo's texts are UTF-8.
-std::string Argument(const char* arg) {
-#ifdef _WIN32
-  return text::FromAnsi(arg);
-#else
-  return arg;
-#endif
 }
 
 std::optional<vision::Rect> ParseRegion(const std::string& text) {
@@ -65,12 +57,13 @@ vision::Image Crop(const vision::Image& image, const vision::Rect& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = text::Utf8Arguments(argc, argv);
   std::vector<std::string> positional;
   std::string region_text, append;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = Argument(argv[i]);
-    if ((arg == "--region" || arg == "--append") && i + 1 < argc) {
-      (arg == "--region" ? region_text : append) = Argument(argv[++i]);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if ((arg == "--region" || arg == "--append") && i + 1 < arguments.size()) {
+      (arg == "--region" ? region_text : append) = arguments[++i];
     } else if (arg.starts_with("--")) {
       return Usage(("unknown option " + arg).c_str());
     } else {
