@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "base/thread_control.h"
+#include "text/file_io.h"
 #include "text/text.h"
 #include "text/utf8_path.h"
 #include "vision/color.h"
@@ -32,6 +35,31 @@ std::shared_ptr<vision::TemplateLibrary> SharedLibrary(const std::string& folder
     entry = library;
   }
   return library;
+}
+
+// One dictionary per file for the whole process while its bytes stay the same: every slot's
+// object sets the same zk.txt, and a private copy of a dictionary of a thousand words costs
+// about 20 MB (two hundred of them more than a 32-bit process has). A file whose bytes changed
+// is loaded again; nullptr when it cannot be read or parsed.
+std::shared_ptr<const vision::Dictionary> SharedDictionary(const std::string& path) {
+  std::optional<std::string> bytes = text::ReadFileBytes(path);
+  if (!bytes) return nullptr;
+  struct Entry {
+    std::string bytes;
+    std::weak_ptr<const vision::Dictionary> dictionary;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry> dictionaries;
+  std::lock_guard lock(mutex);
+  Entry& entry = dictionaries[path];
+  if (entry.bytes == *bytes) {
+    if (std::shared_ptr<const vision::Dictionary> shared = entry.dictionary.lock()) return shared;
+  }
+  std::optional<vision::Dictionary> parsed = vision::Dictionary::Parse(*bytes);
+  if (!parsed) return nullptr;
+  auto shared = std::make_shared<const vision::Dictionary>(std::move(*parsed));
+  entry = {std::move(*bytes), shared};
+  return shared;
 }
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
@@ -211,18 +239,17 @@ int EnginePlugin::SetDict(int index, const std::string& file) {
     folder = path_.empty() ? std::string(".") : path_;
   }
   const vision::ResolvedName resolved = vision::ResolveWindowsName(text::PathFromUtf8(folder), file);
-  std::optional<vision::Dictionary> loaded;
-  if (resolved.file) {
-    loaded = vision::Dictionary::Load(text::Utf8FromPath(*resolved.file));
-  }
+  std::shared_ptr<const vision::Dictionary> loaded =
+      resolved.file ? SharedDictionary(text::Utf8FromPath(*resolved.file)) : nullptr;
   std::lock_guard lock(mutex_);
-  if (!loaded) {
-    dictionaries_[static_cast<std::size_t>(index)].reset();
-    return 0;
-  }
-  dictionaries_[static_cast<std::size_t>(index)] =
-      std::make_shared<const vision::Dictionary>(std::move(*loaded));
-  return 1;
+  dictionaries_[static_cast<std::size_t>(index)] = loaded;
+  return loaded ? 1 : 0;
+}
+
+std::shared_ptr<const vision::Dictionary> EnginePlugin::LoadedDictionary(int index) const {
+  if (index < 0 || index >= static_cast<int>(dictionaries_.size())) return nullptr;
+  std::lock_guard lock(mutex_);
+  return dictionaries_[static_cast<std::size_t>(index)];
 }
 
 int EnginePlugin::BindWindowEx(WindowHandle window, const std::string& display,

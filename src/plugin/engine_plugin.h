@@ -77,6 +77,9 @@ class EnginePlugin : public Plugin {
 
   // The bound window (0 when unbound).
   WindowHandle bound() const;
+  // The dictionary SetDict gave `index`; nullptr when none. Objects that set the same unchanged
+  // file share one.
+  std::shared_ptr<const vision::Dictionary> LoadedDictionary(int index) const;
 
  private:
   using Kind = platform::InputEvent::Kind;

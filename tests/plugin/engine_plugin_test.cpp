@@ -6,6 +6,8 @@
 #include "plugin/engine_plugin.h"
 #include "plugin/plugin_object.h"
 #include "support/sim_world.h"
+#include "support/temp_folder.h"
+#include "vision/dictionary.h"
 
 namespace orvo::plugin {
 namespace {
@@ -130,6 +132,32 @@ TEST_F(EngineOverSim, FindsMenuTextWithTheDictionaryOfThePictureFolder) {
   bare.KeyPress(27);
   EXPECT_EQ(bare.FindStrE(547, 260, 733, 360, "角色选择", "ffc800-303030", 0.9), kNotFound);
   EXPECT_EQ(bare.SetDict(0, "no-such-file.txt"), 0);
+}
+
+// Every slot's object sets the same zk.txt: they share one dictionary while the file's bytes stay
+// the same (a private copy of a large one each would not fit a 32-bit process), and a file
+// written anew is loaded again.
+TEST(EngineDictionaries, ObjectsShareOneDictionaryPerUnchangedFile) {
+  SimWorld world;
+  const testing::TempFolder one, two;
+  one.Write("zk.txt", "甲\t1\n");
+  two.Write("zk.txt", "乙\t1\n");
+  EnginePlugin a(world.desktop), b(world.desktop), other(world.desktop);
+  for (EnginePlugin* engine : {&a, &b}) {
+    engine->SetPath(one.path());
+    ASSERT_EQ(engine->SetDict(0, "zk.txt"), 1);
+  }
+  other.SetPath(two.path());
+  ASSERT_EQ(other.SetDict(0, "zk.txt"), 1);
+  EXPECT_EQ(a.LoadedDictionary(0), b.LoadedDictionary(0));
+  EXPECT_NE(other.LoadedDictionary(0), a.LoadedDictionary(0));
+  EXPECT_EQ(other.LoadedDictionary(0)->Find("乙").size(), 1u);
+
+  one.Write("zk.txt", "甲\t1\n丙\t1\n");
+  ASSERT_EQ(b.SetDict(0, "zk.txt"), 1);
+  EXPECT_NE(b.LoadedDictionary(0), a.LoadedDictionary(0));
+  EXPECT_EQ(b.LoadedDictionary(0)->Find("丙").size(), 1u);
+  EXPECT_TRUE(a.LoadedDictionary(0)->Find("丙").empty());  // what it loaded, until set again
 }
 
 TEST_F(EngineOverSim, NoSpriteOfTheLoginSceneMatchesAnothersTemplate) {
