@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 #ifdef _WIN32
@@ -92,16 +93,27 @@ void RemoveFile(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  if (path.empty() || IsFolder(path)) return std::nullopt;
-  File file = Open(path, "rb");
-  if (!file) return std::nullopt;
+BoundedBytes ReadStreamBytes(std::FILE* stream, std::uint64_t limit) {
   std::string bytes;
   char buffer[65536];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, n);
-  if (std::ferror(file.get())) return std::nullopt;
-  return bytes;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    bytes.append(buffer, n);
+    if (bytes.size() > limit) return {std::nullopt, true};
+  }
+  if (std::ferror(stream)) return {};
+  return {std::move(bytes), false};
+}
+
+BoundedBytes ReadFileBytes(const std::string& path, std::uint64_t limit) {
+  if (path.empty() || IsFolder(path)) return {};
+  File file = Open(path, "rb");
+  if (!file) return {};
+  return ReadStreamBytes(file.get(), limit);
+}
+
+std::optional<std::string> ReadFileBytes(const std::string& path) {
+  return ReadFileBytes(path, std::numeric_limits<std::uint64_t>::max()).bytes;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {

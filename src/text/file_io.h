@@ -3,6 +3,7 @@
 // opened through the wide file API, so Chinese file names ("账密.ini") work in any code page.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,18 @@ namespace orvo::text {
 
 // The file's bytes, or nullopt when it is missing or cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// What a read of at most some bytes gives: the bytes; or that there are more (read no further);
+// or neither, when they cannot be read.
+struct BoundedBytes {
+  std::optional<std::string> bytes;
+  bool too_large = false;
+};
+// The bytes of an open stream (standard input too), at most `limit` of them.
+BoundedBytes ReadStreamBytes(std::FILE* stream, std::uint64_t limit);
+// The file's bytes, at most `limit` of them: read so, a stream or device named by its path (which
+// has no size to ask first) is refused as soon as it holds more.
+BoundedBytes ReadFileBytes(const std::string& path, std::uint64_t limit);
 // Creates or replaces the file with exactly `bytes`; false when it cannot be written.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool WriteFileBytes(const std::string& path, std::span<const std::uint8_t> bytes);

@@ -22,6 +22,9 @@
 #   #! stdin                   the script goes to standard input (--script -)
 #   #! stdin-file NAME         the file NAME (made by a directive above) goes to standard input
 #                              as the script (--script -)
+#   #! script NAME             the file NAME (made by a directive above) is the script
+#                              (--script NAME)
+#   #! fifo NAME SIZE          before the run, makes NAME a named pipe that gives SIZE zero bytes
 #   #! exit CODE               the expected exit code (0 when not given)
 #   #> LINE                    a line the output (standard output and error) must hold, in the
 #                              order of these lines, other lines allowed between (escapes too)
@@ -74,6 +77,8 @@ for section in "${sections[@]}"; do
   args=("${base_args[@]}")
   use_stdin=0
   stdin_file=""
+  script_file=""
+  writers=()
   while IFS= read -r line; do
     case "$line" in
       "#! file "*)
@@ -100,12 +105,19 @@ for section in "${sections[@]}"; do
       "#! args "*) read -r -a extra <<< "${line#\#! args }"; args+=("${extra[@]}") ;;
       "#! stdin") use_stdin=1 ;;
       "#! stdin-file "*) stdin_file="$work/${line#\#! stdin-file }" ;;
+      "#! script "*) script_file="${line#\#! script }" ;;
+      "#! fifo "*)
+        read -r _ _ file size <<< "$line"
+        mkfifo "$work/$file"
+        head -c "$size" /dev/zero > "$work/$file" 2>/dev/null &
+        writers+=($!) ;;
       "#! exit "*) expected_exit="${line#\#! exit }" ;;
     esac
   done < "$section"
 
   output="$work.run$run.out"
   script_arg="../$(basename "$section")"
+  [ -n "$script_file" ] && script_arg="$script_file"
   if [ -n "$stdin_file" ]; then
     (cd "$work" && "${emulator[@]}" "$console" --script - "${args[@]}" < "$stdin_file") \
       > "$output" 2>&1
@@ -115,6 +127,8 @@ for section in "${sections[@]}"; do
     (cd "$work" && "${emulator[@]}" "$console" --script "$script_arg" "${args[@]}") > "$output" 2>&1
   fi
   code=$?
+  # A pipe's writer the run left waiting goes with the run.
+  for writer in "${writers[@]}"; do kill "$writer" 2>/dev/null || true; done
   # Wine may add carriage returns and its own diagnostics; only the program's lines count.
   sed -i 's/\r$//' "$output"
   echo "== run $run: exit $code"

@@ -51,22 +51,11 @@ struct ScriptBytes {
 
 ScriptBytes ReadScript(const std::string& name) {
   const std::string what = name == "-" ? "the script from standard input" : "the script " + name;
-  const ScriptBytes too_large{std::nullopt, what + " is larger than 16 MB"};
-  const ScriptBytes unreadable{std::nullopt, "cannot read " + what};
-  if (name != "-") {
-    if (text::FileSize(name).value_or(0) > kMaxScriptBytes) return too_large;
-    std::optional<std::string> bytes = text::ReadFileBytes(name);
-    return bytes ? ScriptBytes{std::move(bytes), ""} : unreadable;
-  }
-  std::string bytes;
-  char buffer[65536];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-    bytes.append(buffer, read);
-    if (bytes.size() > kMaxScriptBytes) return too_large;
-  }
-  if (std::ferror(stdin)) return unreadable;
-  return {std::move(bytes), ""};
+  text::BoundedBytes read = name == "-" ? text::ReadStreamBytes(stdin, kMaxScriptBytes)
+                                        : text::ReadFileBytes(name, kMaxScriptBytes);
+  if (read.too_large) return {std::nullopt, what + " is larger than 16 MB"};
+  if (!read.bytes) return {std::nullopt, "cannot read " + what};
+  return {std::move(read.bytes), ""};
 }
 
 // Ends at once: workers are neither stopped nor waited for, and no exit routine of the
