@@ -36,11 +36,10 @@ std::array<std::string, ui::kRosterColumns> RosterCells(int number,
 
 void LoadAccountFile(const runtime::Parts& ctx) {
   const std::string path = ctx.form.Text("编辑框1");
-  const bool too_large = text::FileSize(path).value_or(0) > kMaxAccountFileBytes;
-  if (too_large)
+  text::BoundedBytes read = text::ReadFileBytes(path, kMaxAccountFileBytes);
+  if (read.too_large)
     ctx.host.ShowMessage(TooLargeAccountFileText(path), kMessageTitle, runtime::kIconInformation);
-  const std::string bytes =
-      too_large ? std::string() : text::ReadFileBytes(path).value_or(std::string());
+  const std::string bytes = std::move(read.bytes).value_or(std::string());
   std::vector<std::string> lines = AccountLines(AccountFileText(bytes));
   const std::size_t found = lines.size();
   if (found > static_cast<std::size_t>(kMaxAccounts)) lines.resize(kMaxAccounts);

@@ -158,21 +158,6 @@ bool AppendLine(const std::string& path, const std::string& line) {
   return ReplaceFileBytes(path, bytes);
 }
 
-std::optional<std::uint64_t> FileSize(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-#ifdef _WIN32
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(Wide(ToUtf16(path)), GetFileExInfoStandard, &data) ||
-      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return std::nullopt;
-  return (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-#else
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return std::nullopt;
-  return std::uint64_t(info.st_size);
-#endif
-}
-
 bool PathExists(const std::string& path) {
   if (path.empty()) return false;
 #ifdef _WIN32

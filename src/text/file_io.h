@@ -41,8 +41,6 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes,
 // line never joins it. The file is replaced whole, so an append that fails leaves it as it was.
 // False when the file cannot be read or written.
 bool AppendLine(const std::string& path, const std::string& line);
-// The size of the file in bytes, or nullopt when there is no file (or a folder) at `path`.
-std::optional<std::uint64_t> FileSize(const std::string& path);
 // Whether anything (a file, a folder) exists at `path`, readable or not.
 bool PathExists(const std::string& path);
 

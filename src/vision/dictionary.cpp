@@ -83,13 +83,15 @@ PackedPattern PackPattern(const Glyph& glyph) {
   return p;
 }
 
+constexpr const char* kNotUtf8Problem = "the word is not UTF-8";
+
 std::string DictionaryWordProblem(std::string_view word) {
   if (word.empty()) return "a word may not be empty";
   if (word.front() == '#') return "a word may not start with '#'";
   if (word.find('|') != std::string_view::npos) return "a word may not hold '|'";
   if (word.find_first_of("\t\r\n") != std::string_view::npos)
     return "a word may not hold tabs or line ends";
-  if (text::FromUtf16(text::ToUtf16(word)) != word) return "the word is not UTF-8";
+  if (text::FromUtf16(text::ToUtf16(word)) != word) return kNotUtf8Problem;
   return "";
 }
 
@@ -126,7 +128,7 @@ std::optional<Dictionary> Dictionary::Parse(std::string_view text, std::string* 
     // another encoding would otherwise load and never find anything.
     std::string word = line.substr(0, tab);
     std::string problem = DictionaryWordProblem(word);
-    if (problem == "the word is not UTF-8") problem += " (the file must be saved as UTF-8)";
+    if (problem == kNotUtf8Problem) problem += " (the file must be saved as UTF-8)";
     if (!problem.empty()) {
       if (error) *error = "line " + std::to_string(number) + ": " + problem;
       return std::nullopt;
